@@ -1,0 +1,37 @@
+#pragma once
+// Toolkit services the system's forms rely on, over Qt.
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace glimmerfen {
+
+// Twips are 1/1440 inch; a pixel is 1440 / logical DPI twips (15 at 96 DPI).
+double twips_per_pixel_x();
+double twips_per_pixel_y();
+
+// The primary screen's size in twips (its pixel size times the factors above).
+double screen_width_twips();
+double screen_height_twips();
+
+// The folder that holds the executable, without a trailing slash (except "/").
+QString program_folder();
+
+// What follows the program's name on the command line: the arguments joined by single spaces.
+std::string argument_text(int argc, const char* const* argv);
+
+// Formats a moment by a pattern of the toolkit: "yyyy" year, "mm" month (minute right
+// after "hh"), "dd" day, "hh" hour 00-23, "nn" minute, "ss" second; "/" and ":" print the
+// locale's date and time separators. Other characters stand as they are.
+QString format_by_pattern(const QDateTime& when, const QString& pattern, const QLocale& locale = QLocale());
+
+// The separators the locale puts between the parts of a short date and of a time.
+QString date_separator(const QLocale& locale);
+QString time_separator(const QLocale& locale);
+
+// The names of the fonts installed for the screen.
+QStringList screen_font_names();
+
+}  // namespace glimmerfen

@@ -1,0 +1,27 @@
+#pragma once
+// FindWindowA: a window anywhere on the display by its exact caption.
+#include "win_types.h"
+
+namespace glimmerfen {
+
+class XConnection;
+
+class WindowFinder {
+public:
+    virtual ~WindowFinder() = default;
+    // No class name is ever given (nullptr); 0 when no window has that caption.
+    virtual HWND FindWindowA(const char* class_name, const char* window_name) = 0;
+};
+
+// Walks the whole window tree below the root (window managers reparent top-level
+// windows into frames) and compares _NET_WM_NAME (UTF-8) or else WM_NAME exactly.
+class X11WindowFinder final : public WindowFinder {
+public:
+    explicit X11WindowFinder(XConnection& x) : x_(x) {}
+    HWND FindWindowA(const char* class_name, const char* window_name) override;
+
+private:
+    XConnection& x_;
+};
+
+}  // namespace glimmerfen

@@ -1,0 +1,44 @@
+#include "app_start.h"
+
+#include "command_line.h"
+#include "platform/window_finder.h"
+#include "settings/saver_option.h"
+
+namespace glimmerfen {
+
+StartResult app_start(AppState& state, StartupServices& services) {
+    // Both look-ups are always made, in this order.
+    const HWND saver = services.windows.FindWindowA(nullptr, "SAVER Screen");
+    const HWND settings = services.windows.FindWindowA(nullptr, "Glimmerfen Setting");
+    if (saver != 0 || settings != 0) return StartResult::immediate_end;
+
+    const ScreenMetrics screen = services.screen();
+    state.run.scr_w = screen_pixels(screen.width_twips, screen.twips_per_pixel_x);
+    state.run.scr_h = screen_pixels(screen.height_twips, screen.twips_per_pixel_y);
+
+    load_option(state.option, services.store);
+
+    const std::string& text = services.argument_text;
+    const std::string mode = decode_switch(text);
+    const std::int32_t pane = decode_pane_handle(text);  // read in every mode
+
+    bool loaded = false;
+    if (mode == "/P" || mode == "/p") {
+        state.run.saver_mode = false;
+        loaded = services.modes.run_preview(state, pane);
+    } else if (mode == "/S" || mode == "/s") {
+        state.run.saver_mode = true;
+        state.run.win_left = 0;
+        state.run.win_top = 0;
+        state.run.win_width = state.run.scr_w;
+        state.run.win_height = state.run.scr_h;
+        loaded = services.modes.run_saver(state);
+    } else if (mode == "/C" || mode == "/c" || mode.empty()) {
+        services.process_pending_events();
+        state.run.saver_mode = false;
+        loaded = services.modes.run_settings(state);
+    }
+    return loaded ? StartResult::window_loaded : StartResult::no_window;
+}
+
+}  // namespace glimmerfen

@@ -1,0 +1,38 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/whole_number.h"
+
+namespace glimmerfen {
+
+std::string decode_switch(std::string_view argument_text) {
+    const std::size_t first = argument_text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(argument_text.substr(first, 2));
+}
+
+std::int32_t decode_pane_handle(std::string_view argument_text) {
+    const std::string_view tail = argument_text.size() > 3 ? argument_text.substr(3) : std::string_view{};
+    try {
+        return cint32(leading_number(tail));
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+std::int16_t screen_pixels(double size_twips, double twips_per_pixel) {
+    try {
+        const std::int32_t size = cint32(size_twips);
+        const std::int32_t factor = cint32(twips_per_pixel);
+        if (factor == 0) return 0;
+        const std::int32_t pixels = size / factor;
+        return static_cast<std::int16_t>(std::clamp<std::int32_t>(pixels, std::numeric_limits<std::int16_t>::min(),
+                                                                  std::numeric_limits<std::int16_t>::max()));
+    } catch (const ConversionError&) {
+        return std::numeric_limits<std::int16_t>::max();
+    }
+}
+
+}  // namespace glimmerfen

@@ -1,0 +1,62 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <clocale>
+#include <cstdio>
+
+#include "app_start.h"
+#include "platform/settings_store.h"
+#include "platform/toolkit.h"
+#include "platform/window_finder.h"
+#include "platform/x_connection.h"
+#include "real_modes.h"
+
+namespace glimmerfen {
+
+int run_program(int argc, char** argv) {
+    // Window handles on the command line are X11 window ids: the program needs X11 itself.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+
+    XConnection x;
+    if (!x.connected()) {
+        // Without this check the toolkit would abort with a core dump.
+        std::fprintf(stderr, "Glimmerfen.scr: cannot open the X display \"%s\"\n",
+                     qEnvironmentVariable("DISPLAY").toLocal8Bit().constData());
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
+    QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
+    // The windows are closed by the system's own unload logic, not by the toolkit.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // libmpv needs C number formatting; the toolkit sets the user's locale when it starts.
+    std::setlocale(LC_NUMERIC, "C");
+
+    X11WindowFinder finder(x);
+    IniSettingsStore store(IniSettingsStore::user_file_path());
+    RealModes modes(x);
+    StartupServices services{
+        finder,
+        [] {
+            return ScreenMetrics{screen_width_twips(), screen_height_twips(), twips_per_pixel_x(),
+                                 twips_per_pixel_y()};
+        },
+        store,
+        argument_text(argc, argv),
+        [] { QCoreApplication::processEvents(); },
+        modes,
+    };
+    AppState state;
+    switch (app_start(state, services)) {
+        case StartResult::immediate_end:
+        case StartResult::no_window:
+            return 0;
+        case StartResult::window_loaded:
+            break;
+    }
+    return QApplication::exec();
+}
+
+}  // namespace glimmerfen

@@ -1,0 +1,53 @@
+// The real program's start-up on a private X server.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "x_harness.h"
+
+using namespace glimmerfen::test;
+
+namespace {
+
+class StartupE2E : public ::testing::Test {
+protected:
+    Xvfb x;
+    TempDir config;
+    std::map<std::string, std::string> env() const {
+        auto e = x.env();
+        e["XDG_CONFIG_HOME"] = config.path();
+        return e;
+    }
+};
+
+}  // namespace
+
+TEST_F(StartupE2E, UnknownSwitchesEndWithoutAWindow) {
+    for (const char* sw : {"/x", "-s", "/"}) {
+        Child c({program_path(), sw}, env());
+        ASSERT_TRUE(c.wait_exit(5s)) << sw;
+        EXPECT_EQ(c.exit_code(), 0) << sw;
+        EXPECT_EQ(c.err(), "") << sw;
+        EXPECT_FALSE(std::filesystem::exists(settings_file(config.path()))) << "nothing is written";
+    }
+}
+
+TEST_F(StartupE2E, AnotherCopysWindowMakesTheSaverEndAtOnce) {
+    for (const char* caption : {"SAVER Screen", "Glimmerfen Setting"}) {
+        ForeignWindow other(x, caption, 100, 80);
+        Child c({program_path(), "/s"}, env());
+        ASSERT_TRUE(c.wait_exit(3s)) << caption;
+        EXPECT_EQ(c.exit_code(), 0);
+        EXPECT_EQ(x.find_window(caption), other.id()) << "the only window so captioned is the other copy's";
+    }
+}
+
+TEST(StartupNoDisplay, SaysSoInOneLineAndFails) {
+    Child c({program_path(), "/s"}, {{"DISPLAY", ":9999"}, {"QT_QPA_PLATFORM", "\x01unset"}});
+    ASSERT_TRUE(c.wait_exit(5s));
+    EXPECT_EQ(c.exit_code(), 1);
+    const std::string err = c.err();
+    EXPECT_NE(err.find("cannot open the X display"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}

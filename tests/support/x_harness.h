@@ -1,0 +1,122 @@
+#pragma once
+// What the end-to-end tests need to play a user at a real X server: a private Xvfb, the
+// real program as a child process, screenshots read back pixel by pixel, real input.
+#include <QImage>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace glimmerfen::test {
+
+using namespace std::chrono_literals;
+using Ms = std::chrono::milliseconds;
+
+// Paths of the built program and the test tools (set by the build).
+std::string program_path();         // build/Glimmerfen.scr
+std::string test_window_tool_path();  // a window with a caption, in a process of its own
+
+// A folder that is removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// A child process, killed (SIGKILL) and reaped when the object goes if still running.
+// Its standard output and error go to files that the test can read.
+class Child {
+public:
+    // env entries replace or add variables of the test's own environment; a value of
+    // "\x01unset" removes the variable.
+    Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {});
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    int pid() const { return pid_; }
+    bool running();
+    // Waits until the process has ended; false on time-out. exit_code() is then valid.
+    bool wait_exit(Ms timeout);
+    int exit_code() const { return exit_code_; }  // -signal when killed by a signal
+    void signal(int sig);
+    std::string out() const;  // what it wrote to standard output so far
+    std::string err() const;
+
+private:
+    int pid_ = -1;
+    bool reaped_ = false;
+    int exit_code_ = 0;
+    TempDir logs_;
+};
+
+// Runs a command to its end (with a time-out) and returns its exit code.
+int run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
+        Ms timeout = 10s);
+
+// A private X server on a free display number, ended with the object.
+class Xvfb {
+public:
+    explicit Xvfb(int width = 1024, int height = 768, int depth = 24, int dpi = 96);
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    const std::string& display_name() const { return name_; }  // ":42"
+    Display* connection() const { return display_; }            // the test's own connection
+    Window root() const;
+    // The environment a program needs to run on this server (DISPLAY, no sound card).
+    std::map<std::string, std::string> env() const;
+
+    // A screenshot of the whole screen (or one window's area in root coordinates).
+    QImage grab() const;
+    QImage grab(int x, int y, int w, int h) const;
+
+    // Real input through xdotool.
+    void xdotool(const std::vector<std::string>& args) const;
+
+    // Polls the window tree for a window captioned exactly `name`; 0 when none appeared.
+    Window find_window(const std::string& name, Ms timeout = 0ms) const;
+
+private:
+    TempDir runtime_dir_;
+    std::unique_ptr<Child> server_;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+// Polls `condition` every 20 ms until it holds or the time is up.
+bool eventually(const std::function<bool()>& condition, Ms timeout);
+
+// A window made by another process (the test window tool): captioned, of a given size.
+class ForeignWindow {
+public:
+    ForeignWindow(const Xvfb& x, const std::string& caption, int width, int height);
+    Window id() const { return id_; }
+    Child& process() { return process_; }
+
+private:
+    Child process_;
+    Window id_ = 0;
+};
+
+// Writes $config/Glimmerfen/Glimmerfen.ini with the given [Option] keys, as a user's file.
+void write_settings(const std::string& config_dir, const std::map<std::string, std::string>& keys);
+std::string settings_file(const std::string& config_dir);
+std::string read_file(const std::string& path);
+
+// Colour helpers for screenshot checks.
+bool near_colour(QRgb actual, QRgb expected, int tolerance = 12);
+
+}  // namespace glimmerfen::test
