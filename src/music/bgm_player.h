@@ -1,0 +1,36 @@
+#pragma once
+// The background-music player: one device under the alias "bgm", driven by command numbers.
+#include <QString>
+#include <cstdint>
+
+namespace glimmerfen {
+
+class MciService;
+
+class BgmPlayer {
+public:
+    enum Command : std::int16_t { start = 0, stop = 1, loop_check = 2 };
+
+    // `music_path` is BgmName as stored; the player never changes it.
+    BgmPlayer(MciService& mci, const QString& music_path) : mci_(mci), path_(music_path) {}
+
+    // 0 start, 1 stop, 2 loop check; any other number does nothing.
+    void bgm_ctl(std::int16_t command);
+
+    // True while the device was opened and its play started successfully.
+    bool bgm_on() const { return bgm_on_; }
+
+private:
+    void start_music();
+    void stop_music();
+    void check_loop();
+
+    MciService& mci_;
+    const QString path_;
+    bool bgm_on_ = false;
+    // Set while a command is in progress: a tick that arrives inside it (while the service
+    // shows an error report, the event loop runs on) is skipped.
+    bool busy_ = false;
+};
+
+}  // namespace glimmerfen

@@ -1,0 +1,40 @@
+#pragma once
+// MediaPlayer1: the movie player control, a widget over libmpv drawing into a native
+// child window. It starts by itself when a file is set, takes the movie's natural size
+// while AutoSize is on, repeats without end, stretches the picture to its own size and has
+// no controls, menus, keyboard or mouse handling of its own.
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+namespace glimmerfen {
+
+class MediaPlayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit MediaPlayer(QWidget* parent = nullptr);
+    ~MediaPlayer() override;
+
+    bool Mute() const;
+    void setMute(bool mute);
+
+    // Hundredths of a decibel: 0 is the loudest, -10000 silent.
+    std::int32_t Volume() const;
+    void setVolume(std::int32_t hundredths_of_db);
+
+    bool AutoSize() const;
+    void setAutoSize(bool on);
+
+    QString FileName() const;
+    // Opens the file and starts it. With AutoSize on, returns once the widget has taken the
+    // movie's natural size (or, for a file that never reports one, after a time bound,
+    // keeping the size it had).
+    void setFileName(const QString& path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace glimmerfen
