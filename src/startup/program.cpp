@@ -7,6 +7,7 @@
 
 #include "app_start.h"
 #include "platform/settings_store.h"
+#include "platform/termination_signals.h"
 #include "platform/toolkit.h"
 #include "platform/window_finder.h"
 #include "platform/x_connection.h"
@@ -48,6 +49,11 @@ int run_program(int argc, char** argv) {
         [] { QCoreApplication::processEvents(); },
         modes,
     };
+    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
+    // (music closed, windows gone) runs before the process ends.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
+
     AppState state;
     switch (app_start(state, services)) {
         case StartResult::immediate_end:
