@@ -27,14 +27,23 @@ QString IniSettingsStore::read(const QString& section, const QString& key, const
 }
 
 void IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
-    settings_->setValue(section + QLatin1Char('/') + key, value);
+    const QString path = section + QLatin1Char('/') + key;
+    settings_->setValue(path, value);
+    saved_keys_.append(path);
 }
 
 bool IniSettingsStore::flush() {
     const QString dir = QFileInfo(settings_->fileName()).absolutePath();
     if (!QDir().mkpath(dir)) return false;
     settings_->sync();
-    return settings_->status() == QSettings::NoError;
+    if (settings_->status() == QSettings::AccessError) return false;
+    // QSettings keeps reporting a format error of the file it read (a damaged file) even
+    // after it has replaced that file, so success is judged by reading the file back.
+    QSettings written(settings_->fileName(), QSettings::IniFormat);
+    for (const QString& key : std::as_const(saved_keys_))
+        if (written.value(key) != settings_->value(key)) return false;
+    saved_keys_.clear();
+    return true;
 }
 
 }  // namespace glimmerfen

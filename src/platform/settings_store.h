@@ -1,6 +1,7 @@
 #pragma once
 // The per-user store of text values addressed by section and key.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QSettings;
@@ -35,6 +36,7 @@ public:
 
 private:
     std::unique_ptr<QSettings> settings_;
+    QStringList saved_keys_;  // saved since the last flush, for the read-back check
 };
 
 }  // namespace glimmerfen

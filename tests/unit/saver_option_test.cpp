@@ -1,6 +1,7 @@
 #include "settings/saver_option.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,4 +161,26 @@ TEST_F(SaverOptionTest, ARefusedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(saved);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(SaverOptionTest, DamagedFilesReadAsDefaultsAndASaveReplacesThem) {
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i) binary.append(char(i * 37 % 256));
+    write_raw(binary);
+    EXPECT_EQ(load(), defaults());
+    SaverOption o = defaults();
+    o.PlaySize = 2;
+    {
+        IniSettingsStore store(path());
+        EXPECT_TRUE(save_option(o, store)) << "the damaged file was replaced";
+    }
+    EXPECT_EQ(load(), o);
+}
+
+TEST_F(SaverOptionTest, AFolderWhereTheFileShouldBe) {
+    ASSERT_TRUE(QDir().mkpath(path()));
+    EXPECT_EQ(load(), defaults());
+    IniSettingsStore store(path());
+    EXPECT_FALSE(save_option(defaults(), store));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
 }
