@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,4 +184,30 @@ TEST_F(SaverOptionTest, AFolderWhereTheFileShouldBe) {
     IniSettingsStore store(path());
     EXPECT_FALSE(save_option(defaults(), store));
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(SaverOptionTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
+    SaverOption a = defaults(), b = defaults();
+    a.LblStr = QString(200000, 'a');  // large, so that a kill often lands inside a write
+    a.PlaySize = 0;
+    b.LblStr = QString(200000, 'b');
+    b.PlaySize = 2;
+    {
+        IniSettingsStore store(path());
+        ASSERT_TRUE(save_option(a, store));
+    }
+    for (int round = 0; round < 12; ++round) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (int i = 0;; ++i) {
+                IniSettingsStore store(path());
+                (void)save_option(i % 2 ? a : b, store);
+            }
+        }
+        usleep(20000 + round * 7000);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const SaverOption now = load();
+        EXPECT_TRUE(now == a || now == b) << "round " << round;
+    }
 }
