@@ -1,12 +1,13 @@
 #include "x11_window_api.h"
 
+// clang-format off
 // The toolkit first: Xlib defines macros (Bool, Status) its headers refuse.
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
-
 #include <X11/Xlib.h>
+// clang-format on
 
 #include "x_connection.h"
 

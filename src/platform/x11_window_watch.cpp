@@ -1,12 +1,13 @@
 #include "x11_window_watch.h"
 
+// clang-format off
 // The toolkit first: Xlib defines macros (Bool, Status) its headers refuse.
 #include <QAbstractEventDispatcher>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
-
 #include <X11/Xlib.h>
+// clang-format on
 
 #include "x_connection.h"
 
@@ -60,6 +61,8 @@ void X11WindowWatch::fire() {
     gone();
 }
 
-void X11WindowWatch::fire_later() { QTimer::singleShot(0, context_.get(), [this] { fire(); }); }
+void X11WindowWatch::fire_later() {
+    QTimer::singleShot(0, context_.get(), [this] { fire(); });
+}
 
 }  // namespace glimmerfen

@@ -1,4 +1,5 @@
 // The real program's preview inside a pane made by another process, on a private Xvfb.
+#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -148,7 +149,10 @@ TEST_F(PreviewE2E, ShowsThePictureSqueezedOverThePaneAsItsChild) {
         EXPECT_EQ(g->height, c.height) << what;
 
         const QImage shot = painted(0, 0, c.width, c.height);
-        for (auto [px, py] : {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1},
+        for (auto [px, py] : {std::pair{0, 0},
+                              {c.width - 1, 0},
+                              {0, c.height - 1},
+                              {c.width - 1, c.height - 1},
                               {c.width / 2, c.height / 2}})
             EXPECT_TRUE(picture_pixel_at(shot, px, py)) << what << " at " << px << "," << py;
         EXPECT_GT(picture_share(shot), 0.97) << what << ": the whole picture, stretched to the pane";
@@ -157,6 +161,30 @@ TEST_F(PreviewE2E, ShowsThePictureSqueezedOverThePaneAsItsChild) {
         pane.process().signal(SIGKILL);
         EXPECT_TRUE(program->wait_exit(2s)) << what;
         EXPECT_EQ(program->err(), "") << what;
+    }
+}
+
+TEST_F(PreviewE2E, FillsThePaneExactlyAtOtherDpiSettingsToo) {
+    // The desktop's font DPI, as a session's resource database gives it to every program:
+    // 120 DPI is 12 twips per pixel, 144 is 10.
+    for (const char* dpi : {"120", "144"}) {
+        const std::string resources = std::string("Xft.dpi:\t") + dpi + "\n";
+        Display* d = x.connection();
+        XChangeProperty(d, x.root(), XInternAtom(d, "RESOURCE_MANAGER", False), XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()), int(resources.size()));
+        XSync(d, False);
+
+        ForeignWindow pane(x, "pane", 152, 112);
+        auto program = preview({"/p", std::to_string(pane.id())});
+        const Window win = preview_window_in(pane.id());
+        ASSERT_NE(win, 0u) << dpi << ": " << program->err();
+        auto g = geometry_of(d, win);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->width, 152) << dpi;
+        EXPECT_EQ(g->height, 112) << dpi;
+        EXPECT_GT(picture_share(painted(0, 0, 152, 112)), 0.97) << dpi;
+        pane.process().signal(SIGKILL);
+        EXPECT_TRUE(program->wait_exit(2s)) << dpi;
     }
 }
 
@@ -177,10 +205,18 @@ TEST_F(PreviewE2E, EndsWithinOneSecondOfItsPanesEnd) {
 
         const auto since = std::chrono::steady_clock::now();
         switch (way) {
-            case destroy_pane: XDestroyWindow(d, pane.id()); break;
-            case destroy_panes_parent: XDestroyWindow(d, host); break;
-            case destroy_panes_subwindows: XDestroySubwindows(d, pane.id()); break;
-            case kill_panes_owner: pane.process().signal(SIGKILL); break;
+            case destroy_pane:
+                XDestroyWindow(d, pane.id());
+                break;
+            case destroy_panes_parent:
+                XDestroyWindow(d, host);
+                break;
+            case destroy_panes_subwindows:
+                XDestroySubwindows(d, pane.id());
+                break;
+            case kill_panes_owner:
+                pane.process().signal(SIGKILL);
+                break;
         }
         XSync(d, False);
         const auto took = time_to_exit(*program, since);

@@ -1,8 +1,8 @@
 // The picture built into the program: what kind of GIF it is, read from its bytes.
-#include <QFile>
-#include <QImage>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
 #include <cstdint>
 
 namespace {

@@ -1,9 +1,9 @@
 // The preview set-up, show_prev and the unload handler against a recording window api.
 #include "preview/preview_setup.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <optional>
 #include <string>
 #include <vector>

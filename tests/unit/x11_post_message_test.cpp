@@ -1,8 +1,9 @@
 // PostMessageA queues a close for the program's own windows only.
+#include <gtest/gtest.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "platform/x11_window_api.h"
 #include "platform/x_connection.h"
