@@ -18,6 +18,10 @@ namespace glimmerfen {
 int run_program(int argc, char** argv) {
     // Window handles on the command line are X11 window ids: the program needs X11 itself.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    // Forms and controls are placed in the screen's own pixels (twips / twips per pixel).
+    // The toolkit's scaling above 96 DPI would make every such pixel larger than a real one,
+    // and a preview sized to its pane would overflow it.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
     XConnection x;
     if (!x.connected()) {
@@ -41,8 +45,7 @@ int run_program(int argc, char** argv) {
     StartupServices services{
         finder,
         [] {
-            return ScreenMetrics{screen_width_twips(), screen_height_twips(), twips_per_pixel_x(),
-                                 twips_per_pixel_y()};
+            return ScreenMetrics{screen_width_twips(), screen_height_twips(), twips_per_pixel_x(), twips_per_pixel_y()};
         },
         store,
         argument_text(argc, argv),

@@ -1,0 +1,83 @@
+#include "frm_prev.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/image_control.h"
+#include "platform/window_api.h"
+
+namespace glimmerfen {
+namespace {
+
+// A length in pixels as the window system takes it: whole, and within the toolkit's limit.
+int whole_pixels(double pixels) {
+    if (!(pixels > 0)) return 0;
+    return static_cast<int>(std::lround(std::min(pixels, double(QWIDGETSIZE_MAX))));
+}
+
+int signed_pixels(double pixels) {
+    if (std::isnan(pixels)) return 0;
+    return static_cast<int>(std::lround(std::clamp(pixels, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX))));
+}
+
+}  // namespace
+
+frmPrev::frmPrev(const WindowTwips& win, TwipsScale scale, WindowApi& api)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+      win_(win),
+      scale_(scale),
+      api_(api),
+      prev_(new ImageControl(this)) {
+    // Never seen (no title bar), but it names the window in the window tree.
+    setWindowTitle(QStringLiteral("preview window"));
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    // The design layout: the picture at 0,0 in its own size, 185 by 136.
+    prev_->set_Picture(QImage(QStringLiteral(":/preview/preview.gif")));
+    prev_->set_Stretch(true);
+    prev_->setGeometry(0, 0, 185, 136);
+    resize(prev_->size());
+
+    hwnd_ = static_cast<HWND>(winId());
+}
+
+frmPrev::~frmPrev() = default;
+
+void frmPrev::set_Left(double twips) { move(signed_pixels(twips / scale_.x), y()); }
+void frmPrev::set_Top(double twips) { move(x(), signed_pixels(twips / scale_.y)); }
+void frmPrev::set_Width(double twips) { resize(whole_pixels(twips / scale_.x), height()); }
+void frmPrev::set_Height(double twips) { resize(width(), whole_pixels(twips / scale_.y)); }
+
+void frmPrev::show_prev() {
+    set_Left(win_.left);
+    set_Top(win_.top);
+    set_Width(win_.width);
+    set_Height(win_.height);
+    prev_->resize(whole_pixels(win_.width / scale_.x), prev_->height());
+    prev_->resize(prev_->width(), whole_pixels(win_.height / scale_.y));
+    prev_->move(0, 0);
+    prev_->hide();
+    prev_->show();
+    show();
+}
+
+void frmPrev::Form_Unload() { api_.PostMessageA(hwnd_, WM_CLOSE, 0, 0); }
+
+void frmPrev::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    Form_Unload();
+    hide();
+    emit unloaded();
+}
+
+void frmPrev::closeEvent(QCloseEvent* event) {
+    unload();
+    event->accept();
+}
+
+}  // namespace glimmerfen
