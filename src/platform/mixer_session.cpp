@@ -55,16 +55,23 @@ std::shared_ptr<MixerSession> MixerSession::open(MCIERROR& error) {
     s->bytes_per_frame_ = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
     Mix_AllocateChannels(kChannels);
     s->channel_taken_.assign(kChannels, false);
+    Mix_SetPostMix(&MixerSession::count_mixed, s.get());
     error = 0;
     return s;
 }
 
 MixerSession::~MixerSession() {
+    Mix_SetPostMix(nullptr, nullptr);  // before anything else: the audio thread calls it
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerSession::count_mixed(void* self, std::uint8_t*, int bytes) {
+    auto* s = static_cast<MixerSession*>(self);
+    s->mixed_frames_.fetch_add(std::uint64_t(bytes / s->bytes_per_frame_), std::memory_order_relaxed);
 }
 
 int MixerSession::take_channel() {

@@ -50,17 +50,30 @@ MCIERROR SequencerDevice::sound_start(std::uint32_t from_ms, std::uint32_t to_ms
         return mcierr::unsupported_function;
     }
     segment_ms_ = double(to_ms) - from_ms;
+    // Read after Mix_PlayMusic: the next buffer mixed is the first that holds the sequence.
+    started_at_frame_ = mixer_->mixed_frames();
+    paused_frames_ = 0;
     return 0;
 }
 
 void SequencerDevice::sound_halt() { Mix_HaltMusic(); }
-void SequencerDevice::sound_pause() { Mix_PauseMusic(); }
-void SequencerDevice::sound_resume() { Mix_ResumeMusic(); }
+
+void SequencerDevice::sound_pause() {
+    Mix_PauseMusic();
+    paused_at_frame_ = mixer_->mixed_frames();
+}
+
+void SequencerDevice::sound_resume() {
+    paused_frames_ += mixer_->mixed_frames() - paused_at_frame_;
+    Mix_ResumeMusic();
+}
 
 // The synthesiser keeps "playing" its release tail for seconds after the last event; the
-// sequence has ended when its own timing says so.
-bool SequencerDevice::sound_finished(double elapsed_ms) {
-    return elapsed_ms >= segment_ms_ || Mix_PlayingMusic() == 0;
+// sequence has ended once the mix has carried it up to its last event.
+bool SequencerDevice::sound_finished(double) {
+    const std::uint64_t frames = mixer_->mixed_frames() - started_at_frame_ - paused_frames_;
+    const double played_ms = double(frames) * 1000.0 / mixer_->frequency();
+    return played_ms >= segment_ms_ || Mix_PlayingMusic() == 0;
 }
 
 }  // namespace glimmerfen

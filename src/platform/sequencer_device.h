@@ -37,6 +37,11 @@ private:
     std::shared_ptr<MixerSession> mixer_;
     Music music_;
     double segment_ms_ = 0;
+    // The sequence's own time is counted in mixed frames, not by the wall clock: the
+    // synthesiser's first samples reach the mix a buffer after the play command.
+    std::uint64_t started_at_frame_ = 0;
+    std::uint64_t paused_at_frame_ = 0;
+    std::uint64_t paused_frames_ = 0;
 };
 
 }  // namespace glimmerfen

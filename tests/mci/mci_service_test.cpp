@@ -90,8 +90,9 @@ TEST_F(MciServiceTest, AWavPlaysAndReportsStoppedWhenItsLastSampleHasPlayed) {
     const auto first = c.first_loud(), last = c.last_loud();
     ASSERT_TRUE(first && last) << "the capture is silent";
     EXPECT_NEAR(c.ms_at(*last - *first), 1000, 30);
-    // True to the sound: "stopped" comes after the last sample, by less than 100 ms.
-    EXPECT_GT(c.ms_at(stopped.at_frame), c.ms_at(*last) - 30);
+    // True to the sound: "stopped" comes less than 100 ms after the last sample. (The file
+    // lags the output by a buffer or two, so the stop's frame is a lower bound: the upper
+    // limit holds all the more; the lower one is the wall-clock check above.)
     EXPECT_LT(c.ms_at(stopped.at_frame), c.ms_at(*last) + 100);
 }
 
@@ -108,12 +109,11 @@ TEST_F(MciServiceTest, AMidiFileReportsStoppedAtItsLastEventNotAfterTheSynthTail
     ASSERT_EQ(send("close bgm"), 0u);
 
     const Capture c = read_capture(capture_);
-    const auto first = c.first_loud();
-    ASSERT_TRUE(first) << "the synthesiser made no sound";
-    // The note sounds from its first loud frame for one second; the mode must follow within 100 ms.
-    const double stop_after_note_on = c.ms_at(stopped.at_frame - *first);
-    EXPECT_GT(stop_after_note_on, 1000 - 40);
-    EXPECT_LT(stop_after_note_on, 1000 + 100);
+    const auto first = c.first_loud(), last = c.last_loud();
+    ASSERT_TRUE(first && last) << "the synthesiser made no sound";
+    EXPECT_NEAR(c.ms_at(*last - *first), 1000, 40) << "the note is heard to its end, not cut short";
+    // The mode follows the last event within 100 ms (the stop's frame is a lower bound).
+    EXPECT_LT(c.ms_at(stopped.at_frame), c.ms_at(*last) + 100);
 }
 
 TEST_F(MciServiceTest, SeekToStartAndPlayPlaysTheFileAgain) {

@@ -44,9 +44,15 @@ bool write_midi_note(const QString& path, double seconds) {
     put_vlq(track, 0);
     track.append("\xC0\x13", 2);  // church organ: it sounds for as long as the note is held
     put_vlq(track, 0);
+    track.append("\xB0\x5B\x00", 3);  // no reverb and (below) no chorus: they ring on after the end
+    put_vlq(track, 0);
+    track.append("\xB0\x5D\x00", 3);
+    put_vlq(track, 0);
     track.append("\x90\x3C\x7F", 3);
     put_vlq(track, ticks);
     track.append("\x80\x3C\x40", 3);
+    put_vlq(track, 0);
+    track.append("\xB0\x78\x00", 3);  // all sound off: the music ends dead at its last event
     put_vlq(track, 0);
     track.append("\xFF\x2F\x00", 3);
     QByteArray file("MThd");

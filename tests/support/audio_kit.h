@@ -12,7 +12,7 @@ namespace glimmerfen::testing {
 bool make_tone_wav(const QString& path, int frequency_hz, double seconds);
 
 // A one-track MIDI file: one sustained organ note of `seconds`, the end of track right at
-// the note's end, 120 beats a minute.
+// the note's end, 120 beats a minute. All sound stops at the end: no release tail.
 bool write_midi_note(const QString& path, double seconds);
 
 // An audio CD image: `tracks` seconds of audio each, track 1 silent, every later track a
