@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio_kit.h"
+#include "music/bgm_player.h"
 #include "platform/mci_interpreter.h"
 
 using namespace glimmerfen;
@@ -137,6 +138,49 @@ TEST_F(MciServiceTest, SeekToStartAndPlayPlaysTheFileAgain) {
     ASSERT_TRUE(first && last);
     EXPECT_NEAR(c.ms_at(gaps[0].first - *first), 500, 30);
     EXPECT_NEAR(c.ms_at(*last + 1 - gaps[0].second), 500, 30);
+}
+
+TEST_F(MciServiceTest, CompressedFormatsAreKnownByTheirContentsAndPlay) {
+    // Named ".wav" on purpose: the contents decide before the ending. All stay open until the
+    // end, so that one output session captures the three.
+    int n = 0;
+    for (const char* name : {"tone.ogg", "tone.flac", "tone.mp3"}) {
+        const QString made = path(name), disguised = path(QString(name) + ".wav");
+        const std::string alias = "m" + std::to_string(++n);
+        ASSERT_TRUE(make_tone(made, 440, 0.3)) << name;
+        ASSERT_TRUE(QFile::rename(made, disguised));
+        ASSERT_EQ(send("open " + quoted(disguised) + " alias " + alias), 0u) << name;
+        EXPECT_NEAR(std::stoi(status(alias, "length")), 300, 60) << name;
+        EXPECT_EQ(send("play " + alias + " wait"), 0u) << name;
+        EXPECT_EQ(status(alias, "mode"), "stopped") << name;
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(send("close all"), 0u);
+    const Capture c = read_capture(capture_);
+    EXPECT_EQ(c.gaps(30).size(), 2u) << "three tones heard, with a pause between each two";
+}
+
+TEST_F(MciServiceTest, TheSaversLoopRepeatsTheMusicWithinATick) {
+    const QString wav = path("loop.wav");
+    ASSERT_TRUE(make_tone_wav(wav, 440, 0.4));
+    BgmPlayer player(mci_, wav);
+    player.bgm_ctl(BgmPlayer::start);
+    ASSERT_TRUE(player.bgm_on());
+    // Timer2's beat, run here by hand: a loop check every 100 ms for 1.5 s.
+    QElapsedTimer clock;
+    clock.start();
+    for (int tick = 1; tick <= 15; ++tick) {
+        while (clock.elapsed() < tick * 100) QThread::msleep(2);
+        player.bgm_ctl(BgmPlayer::loop_check);
+    }
+    player.bgm_ctl(BgmPlayer::stop);
+    EXPECT_EQ(send("status bgm mode"), 263u) << "stop closes the device";
+    EXPECT_TRUE(reported_.empty());
+
+    const Capture c = read_capture(capture_);
+    const auto gaps = c.gaps(5);
+    ASSERT_GE(gaps.size(), 2u) << "the music did not repeat";
+    for (const auto& [from, to] : gaps) EXPECT_LT(c.ms_at(to - from), 150) << "a restart took longer than a tick";
 }
 
 TEST_F(MciServiceTest, PauseHoldsThePositionAndResumeGoesOn) {

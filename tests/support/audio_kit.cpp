@@ -37,6 +37,14 @@ bool make_tone_wav(const QString& path, int frequency_hz, double seconds) {
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+bool make_tone(const QString& path, int frequency_hz, double seconds) {
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                       QString("sine=frequency=%1:duration=%2").arg(frequency_hz).arg(seconds), "-ar", "44100",
+                       "-ac", "2", path});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 bool write_midi_note(const QString& path, double seconds) {
     const int division = 480;  // ticks per quarter note; 500 ms a quarter at the default tempo
     const auto ticks = std::uint32_t(std::lround(seconds * 2 * division));

@@ -11,6 +11,9 @@ namespace glimmerfen::testing {
 // A sine tone through ffmpeg (44.1 kHz stereo 16-bit WAV). False when ffmpeg fails.
 bool make_tone_wav(const QString& path, int frequency_hz, double seconds);
 
+// Any format ffmpeg writes, chosen by the path's ending (".ogg", ".flac", ".mp3").
+bool make_tone(const QString& path, int frequency_hz, double seconds);
+
 // A one-track MIDI file: one sustained organ note of `seconds`, the end of track right at
 // the note's end, 120 beats a minute. All sound stops at the end: no release tail.
 bool write_midi_note(const QString& path, double seconds);
