@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kRepeats = 20;
 // The level below which the capture counts as silence. The WAV ends in digital zeros. After
-// the MIDI note's last event the synthesiser goes on at about an eighth of the note's level
+// the MIDI note's last event the synthesiser goes on at about a seventh of the note's level
 // until it is halted; the threshold sits above that tail and below the note, so the MIDI
 // figure also holds the 10-20 ms the organ's attack needs to reach it.
 constexpr int kWavSilence = 100;

@@ -25,6 +25,8 @@ MCIERROR MciDevice::play(std::optional<std::uint32_t> from, std::optional<std::u
     const std::uint32_t end = to ? *to : length_ms_;
     if (start > length_ms_ || end > length_ms_ || start > end) return mcierr::outofrange;
     if (state_ == State::paused && !from && !to) return resume();
+    update();
+    if (state_ == State::playing && !from && !to) return 0;  // already on its way to the end
     if (state_ != State::stopped) sound_halt();
     state_ = State::stopped;
     position_ = start;

@@ -53,9 +53,8 @@ bool all_allowed(Verb v) { return v == Verb::close || v == Verb::stop || v == Ve
 MciInterpreter::MciInterpreter(std::string cd_source, std::function<void(MCIERROR)> report)
     : cd_source_(std::move(cd_source)), report_(std::move(report)) {}
 
-// Devices go before the mixer they share: the map is destroyed member by member anyway,
-// but a clear order is written down here.
-MciInterpreter::~MciInterpreter() { devices_.clear(); }
+// Each device holds the shared output; the last one closed closes it.
+MciInterpreter::~MciInterpreter() = default;
 
 MCIERROR MciInterpreter::mciSendStringA(const char* command, char* reply, unsigned capacity, HWND) {
     std::string text;
@@ -69,16 +68,6 @@ bool MciInterpreter::mciExecute(const char* command) {
     const MCIERROR e = run(command, ignored);
     if (e && report_) report_(e);
     return e == 0;
-}
-
-std::shared_ptr<MixerSession> MciInterpreter::mixer(MCIERROR& error) {
-    if (auto m = mixer_.lock()) {
-        error = 0;
-        return m;
-    }
-    auto m = MixerSession::open(error);
-    mixer_ = m;
-    return m;
 }
 
 MCIERROR MciInterpreter::run(const char* command, std::string& reply) {
@@ -175,7 +164,7 @@ MCIERROR MciInterpreter::open(const MciCommand& c) {
     }
 
     MCIERROR e = 0;
-    auto m = mixer(e);
+    auto m = MixerSession::open(e);
     if (!m) return type == MciDeviceType::sequencer ? mcierr::seq_no_midi_present : e;
     std::unique_ptr<MciDevice> device;
     switch (type) {

@@ -11,7 +11,6 @@
 namespace glimmerfen {
 
 class MciDevice;
-class MixerSession;
 struct MciCommand;
 
 class MciInterpreter final : public MciService {
@@ -28,11 +27,9 @@ private:
     MCIERROR run(const char* command, std::string& reply);
     MCIERROR open(const MciCommand& c);
     MCIERROR on_device(const MciCommand& c, MciDevice& d, std::string& reply);
-    std::shared_ptr<MixerSession> mixer(MCIERROR& error);
 
     const std::string cd_source_;
     const std::function<void(MCIERROR)> report_;
-    std::weak_ptr<MixerSession> mixer_;
     // Keyed by the lower-cased name: MCI's names are case-insensitive.
     std::map<std::string, std::unique_ptr<MciDevice>> devices_;
 };

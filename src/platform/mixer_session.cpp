@@ -34,6 +34,12 @@ void quiet_alsa() {
 }  // namespace
 
 std::shared_ptr<MixerSession> MixerSession::open(MCIERROR& error) {
+    // All calls come on the user-interface thread; the audio thread never opens or closes.
+    static std::weak_ptr<MixerSession> current;
+    if (auto s = current.lock()) {
+        error = 0;
+        return s;
+    }
     quiet_alsa();
     // Teardown order, mirrored in the destructor: subsystem, decoders, device.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -56,6 +62,7 @@ std::shared_ptr<MixerSession> MixerSession::open(MCIERROR& error) {
     Mix_AllocateChannels(kChannels);
     s->channel_taken_.assign(kChannels, false);
     Mix_SetPostMix(&MixerSession::count_mixed, s.get());
+    current = s;
     error = 0;
     return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sound output shared by every open MCI device: SDL's audio subsystem and SDL2_mixer's
 // open device. Opened with the first device, closed with the last one (shared ownership).
+// SDL2_mixer's device is one per process, so there is one session per process too.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,8 @@ namespace glimmerfen {
 
 class MixerSession {
 public:
-    // Opens the output, or gives the MCI error of a machine without sound.
+    // The open output, opened now if no device holds it; or the MCI error of a machine
+    // without sound.
     static std::shared_ptr<MixerSession> open(MCIERROR& error);
     ~MixerSession();
     MixerSession(const MixerSession&) = delete;

@@ -183,6 +183,24 @@ TEST_F(MciServiceTest, TheSaversLoopRepeatsTheMusicWithinATick) {
     for (const auto& [from, to] : gaps) EXPECT_LT(c.ms_at(to - from), 150) << "a restart took longer than a tick";
 }
 
+TEST_F(MciServiceTest, PlayFromToPlaysThatStretchOnly) {
+    const QString wav = path("tone.wav");
+    ASSERT_TRUE(make_tone_wav(wav, 440, 1.0));
+    ASSERT_EQ(send("open " + quoted(wav) + " alias bgm"), 0u);
+    ASSERT_EQ(send("play bgm from 200 to 500 wait"), 0u);
+    EXPECT_EQ(status("bgm", "mode"), "stopped");
+    EXPECT_EQ(status("bgm", "position"), "500");
+    ASSERT_EQ(send("seek bgm to end"), 0u);
+    EXPECT_EQ(status("bgm", "position"), "1000");
+    ASSERT_EQ(send("play bgm"), 0u) << "playing from the end is nothing to play";
+    EXPECT_EQ(status("bgm", "mode"), "stopped");
+    ASSERT_EQ(send("close bgm"), 0u);
+    const Capture c = read_capture(capture_);
+    const auto first = c.first_loud(), last = c.last_loud();
+    ASSERT_TRUE(first && last);
+    EXPECT_NEAR(c.ms_at(*last - *first), 300, 30);
+}
+
 TEST_F(MciServiceTest, PauseHoldsThePositionAndResumeGoesOn) {
     const QString wav = path("tone.wav");
     ASSERT_TRUE(make_tone_wav(wav, 440, 1.0));
