@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -53,7 +52,8 @@ Figures measure(const QString& music, const QString& capture, double seconds, in
 
     Figures f;
     const Capture c = read_capture(capture);
-    for (const auto& [quiet_from, loud_again] : c.gaps(5, silence)) f.gaps_ms.push_back(c.ms_at(loud_again - quiet_from));
+    for (const auto& [quiet_from, loud_again] : c.gaps(5, silence))
+        f.gaps_ms.push_back(c.ms_at(loud_again - quiet_from));
     if (f.gaps_ms.size() > kRepeats) f.gaps_ms.resize(kRepeats);
     return f;
 }

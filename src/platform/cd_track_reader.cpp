@@ -57,8 +57,8 @@ CdTrackRead read_cd_track(const std::string& source, int track) {
     out.pcm.resize(sectors * CDIO_CD_FRAMESIZE_RAW);
     for (std::size_t done = 0; done < sectors;) {
         const auto n = std::min<std::size_t>(kSectorsPerRead, sectors - done);
-        if (cdio_read_audio_sectors(cd.get(), out.pcm.data() + done * CDIO_CD_FRAMESIZE_RAW,
-                                    lsn_t(begin + done), unsigned(n)) != DRIVER_OP_SUCCESS) {
+        if (cdio_read_audio_sectors(cd.get(), out.pcm.data() + done * CDIO_CD_FRAMESIZE_RAW, lsn_t(begin + done),
+                                    unsigned(n)) != DRIVER_OP_SUCCESS) {
             out.pcm.clear();
             out.error = mcierr::file_read;
             return out;

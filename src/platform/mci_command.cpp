@@ -17,19 +17,17 @@ struct VerbName {
 };
 
 constexpr VerbName kVerbs[] = {
-    {"open", Verb::open},     {"play", Verb::play},     {"stop", Verb::stop},
-    {"pause", Verb::pause},   {"resume", Verb::resume}, {"seek", Verb::seek},
-    {"status", Verb::status}, {"close", Verb::close},
+    {"open", Verb::open},     {"play", Verb::play}, {"stop", Verb::stop},     {"pause", Verb::pause},
+    {"resume", Verb::resume}, {"seek", Verb::seek}, {"status", Verb::status}, {"close", Verb::close},
 };
 
 // Commands MCI defines that this service does not carry out: they are answered with
 // "unsupported function" once the device is known, not with "unrecognized command".
 constexpr std::string_view kOtherMciVerbs[] = {
-    "break",   "capability", "capture", "configure", "copy",    "cue",     "cut",
-    "delete",  "freeze",     "info",    "list",      "load",    "monitor", "paste",
-    "put",     "quality",    "realize", "record",    "reserve", "restore", "save",
-    "set",     "setaudio",   "setvideo", "signal",   "spin",    "step",    "sysinfo",
-    "undo",    "unfreeze",   "update",  "where",     "window",
+    "break",   "capability", "capture",  "configure", "copy",     "cue",      "cut",     "delete",  "freeze",
+    "info",    "list",       "load",     "monitor",   "paste",    "put",      "quality", "realize", "record",
+    "reserve", "restore",    "save",     "set",       "setaudio", "setvideo", "signal",  "spin",    "step",
+    "sysinfo", "undo",       "unfreeze", "update",    "where",    "window",
 };
 
 std::optional<Verb> find_verb(std::string_view word, bool& known_other) {

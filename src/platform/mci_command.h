@@ -35,9 +35,9 @@ struct MciCommand {
     bool device_quoted = false;
     bool all = false;  // the device word was "all"
 
-    std::optional<std::string> type;   // open
-    std::optional<std::string> alias;  // open
-    bool shareable = false;            // open
+    std::optional<std::string> type;        // open
+    std::optional<std::string> alias;       // open
+    bool shareable = false;                 // open
     std::optional<std::uint32_t> from, to;  // play, in the device's time format (ms)
     Seek seek = Seek::none;
     std::uint32_t seek_to = 0;

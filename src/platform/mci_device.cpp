@@ -78,9 +78,12 @@ MCIERROR MciDevice::seek(std::uint32_t position_ms) {
 std::string MciDevice::mode() {
     update();
     switch (state_) {
-        case State::playing: return "playing";
-        case State::paused: return "paused";
-        case State::stopped: break;
+        case State::playing:
+            return "playing";
+        case State::paused:
+            return "paused";
+        case State::stopped:
+            break;
     }
     return "stopped";
 }

@@ -103,26 +103,42 @@ MCIERROR MciInterpreter::on_device(const MciCommand& c, MciDevice& d, std::strin
             while (c.wait && d.mode() == "playing") std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return 0;
         }
-        case Verb::stop: return d.stop();
-        case Verb::pause: return d.pause();
-        case Verb::resume: return d.resume();
+        case Verb::stop:
+            return d.stop();
+        case Verb::pause:
+            return d.pause();
+        case Verb::resume:
+            return d.resume();
         case Verb::seek:
             switch (c.seek) {
-                case MciCommand::Seek::start: return d.seek(0);
-                case MciCommand::Seek::end: return d.seek(d.length_ms());
-                default: return d.seek(c.seek_to);
+                case MciCommand::Seek::start:
+                    return d.seek(0);
+                case MciCommand::Seek::end:
+                    return d.seek(d.length_ms());
+                default:
+                    return d.seek(c.seek_to);
             }
         case Verb::status:
             switch (c.item) {
-                case MciCommand::Item::mode: reply = d.mode(); break;
-                case MciCommand::Item::length: reply = std::to_string(d.length_ms()); break;
-                case MciCommand::Item::position: reply = std::to_string(d.position_ms()); break;
-                default: reply = "true"; break;
+                case MciCommand::Item::mode:
+                    reply = d.mode();
+                    break;
+                case MciCommand::Item::length:
+                    reply = std::to_string(d.length_ms());
+                    break;
+                case MciCommand::Item::position:
+                    reply = std::to_string(d.position_ms());
+                    break;
+                default:
+                    reply = "true";
+                    break;
             }
             return 0;
-        case Verb::unsupported: return mcierr::unsupported_function;
+        case Verb::unsupported:
+            return mcierr::unsupported_function;
         case Verb::open:
-        case Verb::close: break;
+        case Verb::close:
+            break;
     }
     return mcierr::unsupported_function;
 }
@@ -142,9 +158,12 @@ MCIERROR MciInterpreter::open(const MciCommand& c) {
 
     std::string head;
     switch (read_file(path, 16, head)) {
-        case FileCheck::missing: return mcierr::file_not_found;
-        case FileCheck::unreadable: return mcierr::file_read;
-        case FileCheck::ok: break;
+        case FileCheck::missing:
+            return mcierr::file_not_found;
+        case FileCheck::unreadable:
+            return mcierr::file_read;
+        case FileCheck::ok:
+            break;
     }
     MciDeviceType type = named ? *named : device_type_from_content(head);
     if (type == MciDeviceType::unknown) type = device_type_from_ending(path);
@@ -168,9 +187,15 @@ MCIERROR MciInterpreter::open(const MciCommand& c) {
     if (!m) return type == MciDeviceType::sequencer ? mcierr::seq_no_midi_present : e;
     std::unique_ptr<MciDevice> device;
     switch (type) {
-        case MciDeviceType::sequencer: device = SequencerDevice::open(path, whole, m, e); break;
-        case MciDeviceType::cdaudio: device = SampledDevice::from_cd_pcm(cd_pcm, m, e); break;
-        default: device = SampledDevice::from_file(type, path, m, e); break;
+        case MciDeviceType::sequencer:
+            device = SequencerDevice::open(path, whole, m, e);
+            break;
+        case MciDeviceType::cdaudio:
+            device = SampledDevice::from_cd_pcm(cd_pcm, m, e);
+            break;
+        default:
+            device = SampledDevice::from_file(type, path, m, e);
+            break;
     }
     if (!device) return e;
     devices_.emplace(name, std::move(device));

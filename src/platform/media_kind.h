@@ -22,7 +22,7 @@ MciDeviceType device_type_from_ending(std::string_view path);
 struct CdaTrack {
     int track = 0;
     std::uint32_t disc_serial = 0;
-    std::uint32_t start_sector = 0;   // on the disc, counted from the first track's start
+    std::uint32_t start_sector = 0;  // on the disc, counted from the first track's start
     std::uint32_t length_sectors = 0;
 };
 std::optional<CdaTrack> parse_cda(std::string_view bytes);

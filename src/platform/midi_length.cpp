@@ -67,8 +67,8 @@ std::optional<std::uint64_t> read_track(std::string_view data, std::map<std::uin
             const std::string_view body = r.take(len);
             if (body.size() != len) return std::nullopt;
             if (type == 0x51 && len == 3)
-                tempos[tick] = std::uint32_t(std::uint8_t(body[0])) << 16 |
-                               std::uint32_t(std::uint8_t(body[1])) << 8 | std::uint8_t(body[2]);
+                tempos[tick] = std::uint32_t(std::uint8_t(body[0])) << 16 | std::uint32_t(std::uint8_t(body[1])) << 8 |
+                               std::uint8_t(body[2]);
             if (type == 0x2F) return tick;
             running = 0;
         } else if (status == 0xF0 || status == 0xF7) {

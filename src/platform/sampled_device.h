@@ -19,8 +19,8 @@ public:
     static std::unique_ptr<SampledDevice> from_file(MciDeviceType type, const std::string& path,
                                                     std::shared_ptr<MixerSession> mixer, MCIERROR& error);
     // From 44.1 kHz 16-bit little-endian stereo PCM (an audio-CD track).
-    static std::unique_ptr<SampledDevice> from_cd_pcm(const std::vector<char>& pcm,
-                                                      std::shared_ptr<MixerSession> mixer, MCIERROR& error);
+    static std::unique_ptr<SampledDevice> from_cd_pcm(const std::vector<char>& pcm, std::shared_ptr<MixerSession> mixer,
+                                                      MCIERROR& error);
     ~SampledDevice() override;
 
 private:
@@ -30,8 +30,8 @@ private:
     using Chunk = std::unique_ptr<Mix_Chunk, ChunkFree>;
 
     SampledDevice(MciDeviceType type, Chunk chunk, int channel, std::shared_ptr<MixerSession> mixer);
-    static std::unique_ptr<SampledDevice> adopt(MciDeviceType type, Chunk chunk,
-                                                std::shared_ptr<MixerSession> mixer, MCIERROR& error);
+    static std::unique_ptr<SampledDevice> adopt(MciDeviceType type, Chunk chunk, std::shared_ptr<MixerSession> mixer,
+                                                MCIERROR& error);
 
     MCIERROR sound_start(std::uint32_t from_ms, std::uint32_t to_ms) override;
     void sound_halt() override;

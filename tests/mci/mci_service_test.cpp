@@ -1,12 +1,11 @@
 // The real MCI service on real files made here, heard through SDL's "disk" audio driver.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -282,8 +281,7 @@ TEST_F(MciServiceTest, ACdTrackPlaysFromTheDiscImage) {
     ASSERT_EQ(cd.mciSendStringA("play bgm wait", nullptr, 0, 0), 0u);
     ASSERT_EQ(cd.mciSendStringA("status bgm mode", reply, sizeof reply, 0), 0u);
     EXPECT_STREQ(reply, "stopped");
-    EXPECT_EQ(cd.mciSendStringA(("open " + quoted(path("Track09.cda")) + " alias other").c_str(), nullptr, 0, 0),
-              282u)
+    EXPECT_EQ(cd.mciSendStringA(("open " + quoted(path("Track09.cda")) + " alias other").c_str(), nullptr, 0, 0), 282u)
         << "the disc has no track 9";
     ASSERT_EQ(cd.mciSendStringA("close all", nullptr, 0, 0), 0u);
 

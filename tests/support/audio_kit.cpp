@@ -32,16 +32,16 @@ constexpr int kSectorBytes = 2352;
 bool make_tone_wav(const QString& path, int frequency_hz, double seconds) {
     QProcess p;
     p.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                       QString("sine=frequency=%1:duration=%2").arg(frequency_hz).arg(seconds), "-ar", "44100",
-                       "-ac", "2", "-c:a", "pcm_s16le", path});
+                       QString("sine=frequency=%1:duration=%2").arg(frequency_hz).arg(seconds), "-ar", "44100", "-ac",
+                       "2", "-c:a", "pcm_s16le", path});
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 bool make_tone(const QString& path, int frequency_hz, double seconds) {
     QProcess p;
     p.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                       QString("sine=frequency=%1:duration=%2").arg(frequency_hz).arg(seconds), "-ar", "44100",
-                       "-ac", "2", path});
+                       QString("sine=frequency=%1:duration=%2").arg(frequency_hz).arg(seconds), "-ar", "44100", "-ac",
+                       "2", path});
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -100,7 +100,7 @@ bool write_cda(const QString& path, int track) {
     put_le(b, 36, 4);
     b.append("CDDAfmt ");
     put_le(b, 24, 4);
-    put_le(b, 1, 2);          // version
+    put_le(b, 1, 2);  // version
     put_le(b, std::uint32_t(track), 2);
     put_le(b, 0x1234ABCD, 4);  // disc serial
     put_le(b, 0, 4);

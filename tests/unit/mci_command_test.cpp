@@ -1,8 +1,8 @@
 #include "platform/mci_command.h"
 
-#include <QStringList>
-
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include "platform/mci_error_text.h"
 
@@ -113,5 +113,6 @@ TEST(MciErrorText, EveryErrorTheServiceGivesHasItsOwnJapaneseText) {
         EXPECT_FALSE(seen.contains(text)) << e << " shares its text";
         seen << text;
     }
-    EXPECT_EQ(mci_error_text(275), QString::fromUtf8("指定されたファイルが見つかりません。パスとファイル名を確かめてください。"));
+    EXPECT_EQ(mci_error_text(275),
+              QString::fromUtf8("指定されたファイルが見つかりません。パスとファイル名を確かめてください。"));
 }

@@ -1,10 +1,10 @@
 #include "platform/mci_error_report.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
-
-#include <gtest/gtest.h>
 
 #include "platform/mci_error_text.h"
 

@@ -1,8 +1,9 @@
+#include "platform/media_kind.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/media_kind.h"
 #include "platform/midi_length.h"
 
 using namespace glimmerfen;
@@ -35,14 +36,19 @@ TEST(MediaKind, ContentComesBeforeTheEnding) {
     } cases[] = {
         {std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16), T::waveaudio},
         {std::string("RIFF\x24\x00\x00\x00RMIDdata", 16), T::sequencer},
-        {std::string("RIFF\x24\x00\x00\x00" "CDDAfmt ", 16), T::cdaudio},
+        {std::string("RIFF\x24\x00\x00\x00"
+                     "CDDAfmt ",
+                     16),
+         T::cdaudio},
         {"MThd\0\0\0\6", T::sequencer},
         {"OggS\0\2", T::mpegvideo},
         {"fLaC", T::mpegvideo},
         {"ID3\4", T::mpegvideo},
         {bytes({0xFF, 0xFB, 0x90, 0x64}), T::mpegvideo},
         {bytes({0xFF, 0xF9}), T::unknown},  // layer bits "reserved": not an MPEG audio frame
-        {"RIFF\x24\x00\x00\x00" "AVI ", T::unknown},
+        {"RIFF\x24\x00\x00\x00"
+         "AVI ",
+         T::unknown},
         {"hello", T::unknown},
         {"", T::unknown},
     };
@@ -81,13 +87,14 @@ TEST(MidiLength, FollowsTempoAndEndsAtTheLastEvent) {
     EXPECT_DOUBLE_EQ(*midi_length_ms(smf(one_quarter)), 500.0);
 
     // Running status (second note-on without its status byte), then a tempo of 1 s a quarter.
-    const std::string tempo = bytes({0x00, 0x90, 60, 100, 0x00, 64, 100, 0x83, 0x60, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40,
-                                     0x83, 0x60, 0x80, 60, 0}) + kEnd;
+    const std::string tempo = bytes({0x00, 0x90, 60,   100,  0x00, 64,   100,  0x83, 0x60, 0xFF,
+                                     0x51, 3,    0x0F, 0x42, 0x40, 0x83, 0x60, 0x80, 60,   0}) +
+                              kEnd;
     EXPECT_DOUBLE_EQ(*midi_length_ms(smf(tempo)), 500.0 + 1000.0);
 
     // Delta times on a SysEx and a meta text also count; the end of track is the last event.
-    const std::string late_end = bytes({0x00, 0xF0, 2, 0x7E, 0xF7, 0x83, 0x60, 0xFF, 0x01, 1, 'x', 0x83, 0x60,
-                                        0xFF, 0x2F, 0x00});
+    const std::string late_end =
+        bytes({0x00, 0xF0, 2, 0x7E, 0xF7, 0x83, 0x60, 0xFF, 0x01, 1, 'x', 0x83, 0x60, 0xFF, 0x2F, 0x00});
     EXPECT_DOUBLE_EQ(*midi_length_ms(smf(late_end)), 1000.0);
 
     // SMPTE division: 25 frames a second, 40 ticks a frame, so 1000 ticks a second.
@@ -97,8 +104,8 @@ TEST(MidiLength, FollowsTempoAndEndsAtTheLastEvent) {
     // The same file inside a RIFF RMID wrapper.
     const std::string inner = smf(one_quarter);
     const auto n = inner.size();
-    const std::string rmid = "RIFF" + bytes({int(n + 12), 0, 0, 0}) + "RMIDdata" +
-                             bytes({int(n & 0xFF), int(n >> 8), 0, 0}) + inner;
+    const std::string rmid =
+        "RIFF" + bytes({int(n + 12), 0, 0, 0}) + "RMIDdata" + bytes({int(n & 0xFF), int(n >> 8), 0, 0}) + inner;
     EXPECT_DOUBLE_EQ(*midi_length_ms(rmid), 500.0);
 }
 
@@ -107,10 +114,10 @@ TEST(MidiLength, MalformedFilesGiveNoLength) {
     const std::string cases[] = {
         "",
         "MThd",
-        good.substr(0, good.size() - 3),             // track shorter than its header says
-        smf(bytes({0x00, 60, 100}) + kEnd),          // a data byte with no running status
-        smf(bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x7F})),  // a delta time of five bytes
-        smf(bytes({0x00, 0xFF, 0x01, 0x7F, 'x'})),   // a meta event longer than the track
+        good.substr(0, good.size() - 3),              // track shorter than its header says
+        smf(bytes({0x00, 60, 100}) + kEnd),           // a data byte with no running status
+        smf(bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x7F})),   // a delta time of five bytes
+        smf(bytes({0x00, 0xFF, 0x01, 0x7F, 'x'})),    // a meta event longer than the track
         smf(bytes({0x00, 0x90, 60, 100}) + kEnd, 0),  // division 0
     };
     for (const auto& c : cases) EXPECT_FALSE(midi_length_ms(c)) << c.size();
