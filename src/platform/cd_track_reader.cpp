@@ -1,0 +1,71 @@
+#include "cd_track_reader.h"
+
+#include <cdio/cdio.h>
+#include <cdio/logging.h>
+
+#include <memory>
+
+#include "mci_error_codes.h"
+
+namespace glimmerfen {
+namespace {
+
+struct CdioClose {
+    void operator()(CdIo_t* c) const { cdio_destroy(c); }
+};
+using Cdio = std::unique_ptr<CdIo_t, CdioClose>;
+
+// libcdio reports through its own log, on standard error by default; the MCI error carries
+// everything the caller needs.
+void quiet_log(cdio_log_level_t, const char*) {}
+
+constexpr int kSectorsPerRead = 27;
+
+}  // namespace
+
+CdTrackRead read_cd_track(const std::string& source, int track) {
+    CdTrackRead out;
+    cdio_log_set_handler(quiet_log);
+    Cdio cd;
+    if (source.empty()) {
+        cd.reset(cdio_open(nullptr, DRIVER_DEVICE));
+    } else {
+        cd.reset(cdio_open(source.c_str(), DRIVER_UNKNOWN));
+    }
+    if (!cd) {
+        out.error = mcierr::device_not_installed;
+        return out;
+    }
+    const track_t first = cdio_get_first_track_num(cd.get());
+    const track_t count = cdio_get_num_tracks(cd.get());
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
+        out.error = mcierr::device_not_ready;
+        return out;
+    }
+    if (track < first || track >= first + count ||
+        cdio_get_track_format(cd.get(), track_t(track)) != TRACK_FORMAT_AUDIO) {
+        out.error = mcierr::outofrange;
+        return out;
+    }
+    const lsn_t begin = cdio_get_track_lsn(cd.get(), track_t(track));
+    const lsn_t last = cdio_get_track_last_lsn(cd.get(), track_t(track));
+    if (begin == CDIO_INVALID_LSN || last == CDIO_INVALID_LSN || last < begin) {
+        out.error = mcierr::device_not_ready;
+        return out;
+    }
+    const auto sectors = std::size_t(last - begin + 1);
+    out.pcm.resize(sectors * CDIO_CD_FRAMESIZE_RAW);
+    for (std::size_t done = 0; done < sectors;) {
+        const auto n = std::min<std::size_t>(kSectorsPerRead, sectors - done);
+        if (cdio_read_audio_sectors(cd.get(), out.pcm.data() + done * CDIO_CD_FRAMESIZE_RAW, lsn_t(begin + done),
+                                    unsigned(n)) != DRIVER_OP_SUCCESS) {
+            out.pcm.clear();
+            out.error = mcierr::file_read;
+            return out;
+        }
+        done += n;
+    }
+    return out;
+}
+
+}  // namespace glimmerfen

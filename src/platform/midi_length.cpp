@@ -1,0 +1,147 @@
+#include "midi_length.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+namespace glimmerfen {
+namespace {
+
+std::uint32_t be32(std::string_view b, std::size_t at) {
+    return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+// A bounds-checked reader over one track's bytes.
+class TrackReader {
+public:
+    explicit TrackReader(std::string_view data) : d_(data) {}
+    bool at_end() const { return at_ >= d_.size(); }
+    bool byte(std::uint8_t& out) {
+        if (at_ >= d_.size()) return false;
+        out = std::uint8_t(d_[at_++]);
+        return true;
+    }
+    // A variable-length quantity: at most four bytes of seven bits.
+    bool vlq(std::uint32_t& out) {
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            std::uint8_t b = 0;
+            if (!byte(b)) return false;
+            out = out << 7 | (b & 0x7F);
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
+    bool skip(std::uint32_t n) {
+        if (n > d_.size() - at_) return false;
+        at_ += n;
+        return true;
+    }
+    std::string_view take(std::uint32_t n) {
+        std::string_view s = d_.substr(at_, n);
+        at_ += s.size();
+        return s;
+    }
+
+private:
+    std::string_view d_;
+    std::size_t at_ = 0;
+};
+
+// Reads one track; records its tempo changes and returns the tick of its last event.
+std::optional<std::uint64_t> read_track(std::string_view data, std::map<std::uint64_t, std::uint32_t>& tempos) {
+    TrackReader r(data);
+    std::uint64_t tick = 0;
+    std::uint8_t running = 0;
+    while (!r.at_end()) {
+        std::uint32_t delta = 0;
+        if (!r.vlq(delta)) return std::nullopt;
+        tick += delta;
+        std::uint8_t status = 0;
+        if (!r.byte(status)) return std::nullopt;
+        if (status == 0xFF) {
+            std::uint8_t type = 0;
+            std::uint32_t len = 0;
+            if (!r.byte(type) || !r.vlq(len)) return std::nullopt;
+            const std::string_view body = r.take(len);
+            if (body.size() != len) return std::nullopt;
+            if (type == 0x51 && len == 3)
+                tempos[tick] = std::uint32_t(std::uint8_t(body[0])) << 16 | std::uint32_t(std::uint8_t(body[1])) << 8 |
+                               std::uint8_t(body[2]);
+            if (type == 0x2F) return tick;
+            running = 0;
+        } else if (status == 0xF0 || status == 0xF7) {
+            std::uint32_t len = 0;
+            if (!r.vlq(len) || !r.skip(len)) return std::nullopt;
+            running = 0;
+        } else {
+            std::uint32_t data_bytes = 0;
+            if (status & 0x80) {
+                running = status;
+                data_bytes = 1;  // the first data byte is still to come
+            } else {
+                if (!running) return std::nullopt;
+                data_bytes = 0;  // the byte read was the first data byte
+            }
+            const std::uint8_t kind = running & 0xF0;
+            const std::uint32_t extra = (kind == 0xC0 || kind == 0xD0) ? 0 : 1;
+            if (!r.skip(data_bytes + extra)) return std::nullopt;
+        }
+    }
+    return tick;  // a track without an end-of-track event ends with its last event
+}
+
+}  // namespace
+
+std::optional<double> midi_length_ms(std::string_view file) {
+    if (file.size() >= 20 && file.substr(0, 4) == "RIFF" && file.substr(8, 4) == "RMID") {
+        const std::size_t at = file.find("data", 12);
+        if (at == std::string_view::npos || file.size() < at + 8) return std::nullopt;
+        file = file.substr(at + 8);
+    }
+    if (file.size() < 14 || file.substr(0, 4) != "MThd") return std::nullopt;
+    const std::uint32_t header_len = be32(file, 4);
+    if (header_len < 6 || header_len > file.size() - 8) return std::nullopt;
+    const std::uint16_t tracks = std::uint16_t(std::uint8_t(file[10]) << 8 | std::uint8_t(file[11]));
+    const std::uint16_t division = std::uint16_t(std::uint8_t(file[12]) << 8 | std::uint8_t(file[13]));
+    if (division == 0) return std::nullopt;
+
+    std::map<std::uint64_t, std::uint32_t> tempos;
+    std::uint64_t last_tick = 0;
+    std::size_t at = 8 + header_len;
+    int read = 0;
+    while (read < tracks && file.size() - at >= 8) {
+        const std::uint32_t len = be32(file, at + 4);
+        if (len > file.size() - at - 8) return std::nullopt;
+        if (file.substr(at, 4) == "MTrk") {
+            const auto end = read_track(file.substr(at + 8, len), tempos);
+            if (!end) return std::nullopt;
+            last_tick = std::max(last_tick, *end);
+            ++read;
+        }
+        at += 8 + len;
+    }
+    if (read == 0) return std::nullopt;
+
+    if (division & 0x8000) {
+        // SMPTE time: frames per second (as a negative byte) times ticks per frame.
+        const int fps = -static_cast<std::int8_t>(division >> 8);
+        const int per_frame = division & 0xFF;
+        if (fps <= 0 || per_frame == 0) return std::nullopt;
+        return double(last_tick) * 1000.0 / (double(fps) * per_frame);
+    }
+    double ms = 0;
+    std::uint64_t tick = 0;
+    std::uint32_t tempo = 500000;  // microseconds per quarter note until the file says otherwise
+    for (const auto& [at_tick, next] : tempos) {
+        if (at_tick >= last_tick) break;
+        ms += double(at_tick - tick) * tempo / 1000.0 / division;
+        tick = at_tick;
+        tempo = next;
+    }
+    ms += double(last_tick - tick) * tempo / 1000.0 / division;
+    return ms;
+}
+
+}  // namespace glimmerfen

@@ -1,0 +1,103 @@
+#include "mixer_session.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+
+#include "mci_error_codes.h"
+
+namespace glimmerfen {
+namespace {
+
+constexpr int kChannels = 16;
+// 1024 frames at 44.1 kHz is 23 ms of latency: well inside the 100 ms a mode may lag the sound.
+constexpr int kBufferFrames = 1024;
+
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card, ALSA (loaded by SDL on demand) writes a screenful of
+// configuration errors to standard error at every attempt to open it. The MCI error says
+// all of it, so ALSA's messages are dropped. The library stays loaded for the life of the
+// process on purpose: SDL shares it, and the handler must outlive every use of it.
+void quiet_alsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return true;  // no ALSA: nothing to quiet
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignore_alsa_message);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+std::shared_ptr<MixerSession> MixerSession::open(MCIERROR& error) {
+    // All calls come on the user-interface thread; the audio thread never opens or closes.
+    static std::weak_ptr<MixerSession> current;
+    if (auto s = current.lock()) {
+        error = 0;
+        return s;
+    }
+    quiet_alsa();
+    // Teardown order, mirrored in the destructor: subsystem, decoders, device.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = mcierr::wave_outputs_unsuitable;
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, kBufferFrames) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        error = mcierr::wave_outputs_unsuitable;
+        return nullptr;
+    }
+    std::shared_ptr<MixerSession> s(new MixerSession);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    s->frequency_ = frequency;
+    s->bytes_per_frame_ = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    Mix_AllocateChannels(kChannels);
+    s->channel_taken_.assign(kChannels, false);
+    Mix_SetPostMix(&MixerSession::count_mixed, s.get());
+    current = s;
+    error = 0;
+    return s;
+}
+
+MixerSession::~MixerSession() {
+    Mix_SetPostMix(nullptr, nullptr);  // before anything else: the audio thread calls it
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerSession::count_mixed(void* self, std::uint8_t*, int bytes) {
+    auto* s = static_cast<MixerSession*>(self);
+    s->mixed_frames_.fetch_add(std::uint64_t(bytes / s->bytes_per_frame_), std::memory_order_relaxed);
+}
+
+int MixerSession::take_channel() {
+    for (std::size_t i = 0; i < channel_taken_.size(); ++i)
+        if (!channel_taken_[i]) {
+            channel_taken_[i] = true;
+            return int(i);
+        }
+    return -1;
+}
+
+void MixerSession::give_back_channel(int channel) {
+    if (channel >= 0 && std::size_t(channel) < channel_taken_.size()) channel_taken_[channel] = false;
+}
+
+bool MixerSession::take_music_stream() {
+    if (music_taken_) return false;
+    music_taken_ = true;
+    return true;
+}
+
+}  // namespace glimmerfen

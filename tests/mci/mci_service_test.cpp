@@ -1,0 +1,314 @@
+// The real MCI service on real files made here, heard through SDL's "disk" audio driver.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <string>
+#include <vector>
+
+#include "audio_kit.h"
+#include "music/bgm_player.h"
+#include "platform/mci_interpreter.h"
+
+using namespace glimmerfen;
+using namespace glimmerfen::testing;
+
+namespace {
+
+class MciServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        capture_ = dir_.filePath("capture.raw");
+        capture_audio_to(capture_);
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    MCIERROR send(const std::string& command, std::string* reply = nullptr) {
+        char buffer[128] = {};
+        const MCIERROR e = mci_.mciSendStringA(command.c_str(), buffer, sizeof buffer, 0);
+        if (reply) *reply = buffer;
+        return e;
+    }
+    std::string status(const std::string& device, const std::string& item) {
+        std::string reply;
+        EXPECT_EQ(send("status " + device + " " + item, &reply), 0u) << item;
+        return reply;
+    }
+
+    // Polls the mode as the saver's timer would, only faster; returns the milliseconds from
+    // the call until the mode left "playing", and the frames captured at that moment.
+    struct Stopped {
+        qint64 after_ms = -1;
+        std::size_t at_frame = 0;
+    };
+    Stopped wait_until_not_playing(const std::string& device, int limit_ms = 8000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < limit_ms) {
+            if (status(device, "mode") != "playing") return {clock.elapsed(), captured_frames(capture_)};
+            QThread::msleep(5);
+        }
+        return {};
+    }
+
+    QTemporaryDir dir_;
+    QString capture_;
+    std::vector<MCIERROR> reported_;
+    MciInterpreter mci_{std::string(), [this](MCIERROR e) { reported_.push_back(e); }};
+};
+
+std::string quoted(const QString& path) { return "\"" + path.toStdString() + "\""; }
+
+TEST_F(MciServiceTest, AWavPlaysAndReportsStoppedWhenItsLastSampleHasPlayed) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("My Music"));
+    const QString wav = path("My Music/tone one.wav");
+    ASSERT_TRUE(make_tone_wav(wav, 440, 1.0));
+    ASSERT_EQ(send("open " + quoted(wav) + " alias BGM"), 0u) << "a path with blanks opens when quoted";
+    EXPECT_NEAR(std::stoi(status("bgm", "length")), 1000, 2);
+    EXPECT_EQ(status("Bgm", "mode"), "stopped") << "aliases are case-insensitive";
+    EXPECT_EQ(status("bgm", "ready"), "true");
+
+    ASSERT_EQ(send("play bgm notify"), 0u);
+    char small[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(mci_.mciSendStringA("status bgm mode", small, sizeof small, 0), 0u);
+    EXPECT_EQ(std::string(small), "pla") << "the reply is cut to the capacity, NUL included";
+
+    const Stopped stopped = wait_until_not_playing("bgm");
+    ASSERT_GE(stopped.after_ms, 0) << "never left playing";
+    EXPECT_EQ(status("bgm", "mode"), "stopped");
+    EXPECT_NEAR(std::stoi(status("bgm", "position")), 1000, 2);
+    EXPECT_GT(stopped.after_ms, 900);
+    EXPECT_LT(stopped.after_ms, 1150);
+    ASSERT_EQ(send("close bgm"), 0u);
+
+    const Capture c = read_capture(capture_);
+    const auto first = c.first_loud(), last = c.last_loud();
+    ASSERT_TRUE(first && last) << "the capture is silent";
+    EXPECT_NEAR(c.ms_at(*last - *first), 1000, 30);
+    // True to the sound: "stopped" comes less than 100 ms after the last sample. (The file
+    // lags the output by a buffer or two, so the stop's frame is a lower bound: the upper
+    // limit holds all the more; the lower one is the wall-clock check above.)
+    EXPECT_LT(c.ms_at(stopped.at_frame), c.ms_at(*last) + 100);
+}
+
+TEST_F(MciServiceTest, AMidiFileReportsStoppedAtItsLastEventNotAfterTheSynthTail) {
+    const QString mid = path("note.mid");
+    ASSERT_TRUE(write_midi_note(mid, 1.0));
+    ASSERT_EQ(send("open " + quoted(mid) + " alias bgm"), 0u);
+    EXPECT_EQ(status("bgm", "length"), "1000");
+    ASSERT_EQ(send("play bgm notify"), 0u);
+    const Stopped stopped = wait_until_not_playing("bgm");
+    ASSERT_GE(stopped.after_ms, 0);
+    EXPECT_GT(stopped.after_ms, 950);
+    EXPECT_LT(stopped.after_ms, 1100);
+    ASSERT_EQ(send("close bgm"), 0u);
+
+    const Capture c = read_capture(capture_);
+    const auto first = c.first_loud(), last = c.last_loud();
+    ASSERT_TRUE(first && last) << "the synthesiser made no sound";
+    EXPECT_NEAR(c.ms_at(*last - *first), 1000, 40) << "the note is heard to its end, not cut short";
+    // The mode follows the last event within 100 ms (the stop's frame is a lower bound).
+    EXPECT_LT(c.ms_at(stopped.at_frame), c.ms_at(*last) + 100);
+}
+
+TEST_F(MciServiceTest, SeekToStartAndPlayPlaysTheFileAgain) {
+    const QString wav = path("short.wav");
+    ASSERT_TRUE(make_tone_wav(wav, 440, 0.5));
+    ASSERT_EQ(send("open " + quoted(wav) + " alias bgm"), 0u);
+    ASSERT_EQ(send("play bgm"), 0u);
+    ASSERT_GE(wait_until_not_playing("bgm").after_ms, 0);
+    QThread::msleep(200);  // a clear gap between the two plays in the capture
+    EXPECT_TRUE(mci_.mciExecute("seek bgm to start"));
+    EXPECT_EQ(status("bgm", "position"), "0");
+    EXPECT_TRUE(mci_.mciExecute("play bgm notify"));
+    ASSERT_GE(wait_until_not_playing("bgm").after_ms, 0);
+    EXPECT_TRUE(mci_.mciExecute("close bgm"));
+    EXPECT_TRUE(reported_.empty());
+
+    const Capture c = read_capture(capture_);
+    const auto gaps = c.gaps(50);
+    ASSERT_EQ(gaps.size(), 1u) << "two plays, one gap between them";
+    const auto first = c.first_loud(), last = c.last_loud();
+    ASSERT_TRUE(first && last);
+    EXPECT_NEAR(c.ms_at(gaps[0].first - *first), 500, 30);
+    EXPECT_NEAR(c.ms_at(*last + 1 - gaps[0].second), 500, 30);
+}
+
+TEST_F(MciServiceTest, CompressedFormatsAreKnownByTheirContentsAndPlay) {
+    // Named ".wav" on purpose: the contents decide before the ending. All stay open until the
+    // end, so that one output session captures the three.
+    int n = 0;
+    for (const char* name : {"tone.ogg", "tone.flac", "tone.mp3"}) {
+        const QString made = path(name), disguised = path(QString(name) + ".wav");
+        const std::string alias = "m" + std::to_string(++n);
+        ASSERT_TRUE(make_tone(made, 440, 0.3)) << name;
+        ASSERT_TRUE(QFile::rename(made, disguised));
+        ASSERT_EQ(send("open " + quoted(disguised) + " alias " + alias), 0u) << name;
+        EXPECT_NEAR(std::stoi(status(alias, "length")), 300, 60) << name;
+        EXPECT_EQ(send("play " + alias + " wait"), 0u) << name;
+        EXPECT_EQ(status(alias, "mode"), "stopped") << name;
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(send("close all"), 0u);
+    const Capture c = read_capture(capture_);
+    EXPECT_EQ(c.gaps(30).size(), 2u) << "three tones heard, with a pause between each two";
+}
+
+TEST_F(MciServiceTest, TheSaversLoopRepeatsTheMusicWithinATick) {
+    const QString wav = path("loop.wav");
+    ASSERT_TRUE(make_tone_wav(wav, 440, 0.4));
+    BgmPlayer player(mci_, wav);
+    player.bgm_ctl(BgmPlayer::start);
+    ASSERT_TRUE(player.bgm_on());
+    // Timer2's beat, run here by hand: a loop check every 100 ms for 1.5 s.
+    QElapsedTimer clock;
+    clock.start();
+    for (int tick = 1; tick <= 15; ++tick) {
+        while (clock.elapsed() < tick * 100) QThread::msleep(2);
+        player.bgm_ctl(BgmPlayer::loop_check);
+    }
+    player.bgm_ctl(BgmPlayer::stop);
+    EXPECT_EQ(send("status bgm mode"), 263u) << "stop closes the device";
+    EXPECT_TRUE(reported_.empty());
+
+    const Capture c = read_capture(capture_);
+    const auto gaps = c.gaps(5);
+    ASSERT_GE(gaps.size(), 2u) << "the music did not repeat";
+    for (const auto& [from, to] : gaps) EXPECT_LT(c.ms_at(to - from), 150) << "a restart took longer than a tick";
+}
+
+TEST_F(MciServiceTest, PlayFromToPlaysThatStretchOnly) {
+    const QString wav = path("tone.wav");
+    ASSERT_TRUE(make_tone_wav(wav, 440, 1.0));
+    ASSERT_EQ(send("open " + quoted(wav) + " alias bgm"), 0u);
+    ASSERT_EQ(send("play bgm from 200 to 500 wait"), 0u);
+    EXPECT_EQ(status("bgm", "mode"), "stopped");
+    EXPECT_EQ(status("bgm", "position"), "500");
+    ASSERT_EQ(send("seek bgm to end"), 0u);
+    EXPECT_EQ(status("bgm", "position"), "1000");
+    ASSERT_EQ(send("play bgm"), 0u) << "playing from the end is nothing to play";
+    EXPECT_EQ(status("bgm", "mode"), "stopped");
+    ASSERT_EQ(send("close bgm"), 0u);
+    const Capture c = read_capture(capture_);
+    const auto first = c.first_loud(), last = c.last_loud();
+    ASSERT_TRUE(first && last);
+    EXPECT_NEAR(c.ms_at(*last - *first), 300, 30);
+}
+
+TEST_F(MciServiceTest, PauseHoldsThePositionAndResumeGoesOn) {
+    const QString wav = path("tone.wav");
+    ASSERT_TRUE(make_tone_wav(wav, 440, 1.0));
+    ASSERT_EQ(send("open " + quoted(wav) + " alias bgm"), 0u);
+    ASSERT_EQ(send("play bgm"), 0u);
+    QThread::msleep(300);
+    ASSERT_EQ(send("pause bgm"), 0u);
+    EXPECT_EQ(status("bgm", "mode"), "paused");
+    const int held = std::stoi(status("bgm", "position"));
+    QThread::msleep(300);
+    EXPECT_EQ(std::stoi(status("bgm", "position")), held);
+    EXPECT_EQ(status("bgm", "mode"), "paused") << "a paused device never runs out";
+    ASSERT_EQ(send("resume bgm"), 0u);
+    EXPECT_EQ(status("bgm", "mode"), "playing");
+    const Stopped stopped = wait_until_not_playing("bgm");
+    EXPECT_NEAR(double(stopped.after_ms), 1000 - held, 120);
+}
+
+TEST_F(MciServiceTest, CommandErrorsCarryMciNumbers) {
+    const QString wav = path("tone.wav");
+    ASSERT_TRUE(make_tone_wav(wav, 440, 0.2));
+    QFile text(path("notes.wav"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("this is a text file, not a sound\n");
+    text.close();
+    ASSERT_TRUE(QFile::copy(text.fileName(), path("notes.txt")));
+    ASSERT_EQ(send("open " + quoted(wav) + " alias bgm"), 0u);
+
+    const struct {
+        std::string command;
+        MCIERROR error;
+    } cases[] = {
+        {"open " + quoted(path("missing.wav")) + " alias other", 275},
+        {"open " + quoted(path("notes.wav")) + " alias other", 296},  // the ending names a device that cannot read it
+        {"open " + quoted(path("notes.txt")) + " alias other", 281},  // neither contents nor ending name a device
+        {"open " + quoted(path("tone.wav")) + " alias BGM", 289},
+        {"open " + quoted(path("tone.wav")) + " type nosuchtype alias other", 263},
+        {"open \"" + path("tone.wav").toStdString() + " alias other", 294},
+        {"open " + quoted(path("tone.wav")) + " alias", 269},
+        {"warble bgm", 261},
+        {"play nosuch", 263},
+        {"play", 292},
+        {"play bgm from 5000", 282},
+        {"play bgm from x", 270},
+        {"play bgm sideways", 259},
+        {"seek bgm", 273},
+        {"status bgm", 273},
+        {"status all mode", 279},
+        {"set bgm time format milliseconds", 274},
+        {"", 267},
+    };
+    for (const auto& c : cases) {
+        std::string reply = "unchanged";
+        EXPECT_EQ(send(c.command, &reply), c.error) << c.command;
+        EXPECT_EQ(reply, "") << c.command;
+    }
+    EXPECT_EQ(status("bgm", "mode"), "stopped") << "failed commands leave the open device alone";
+    EXPECT_EQ(send("close all"), 0u);
+    EXPECT_EQ(send("status bgm mode"), 263u) << "close all closed it";
+}
+
+TEST_F(MciServiceTest, MciExecuteReportsEveryFailureAndOnlyFailures) {
+    EXPECT_FALSE(mci_.mciExecute("close bgm"));
+    EXPECT_FALSE(mci_.mciExecute("fly bgm"));
+    EXPECT_TRUE(mci_.mciExecute("close all"));
+    EXPECT_EQ(reported_, (std::vector<MCIERROR>{263, 261}));
+}
+
+TEST_F(MciServiceTest, ACdTrackPlaysFromTheDiscImage) {
+    const QString cue = write_cd_image(path("disc"), {2, 1});
+    ASSERT_FALSE(cue.isEmpty());
+    ASSERT_TRUE(write_cda(path("Track02.cda"), 2));
+    ASSERT_TRUE(write_cda(path("Track09.cda"), 9));
+    MciInterpreter cd(cue.toStdString(), nullptr);
+    ASSERT_EQ(cd.mciSendStringA(("open " + quoted(path("Track02.cda")) + " alias bgm").c_str(), nullptr, 0, 0), 0u);
+    char reply[80];
+    ASSERT_EQ(cd.mciSendStringA("status bgm length", reply, sizeof reply, 0), 0u);
+    EXPECT_NEAR(std::stoi(reply), 1000, 2) << "track 2 lasts one second; track 1 two";
+    ASSERT_EQ(cd.mciSendStringA("play bgm wait", nullptr, 0, 0), 0u);
+    ASSERT_EQ(cd.mciSendStringA("status bgm mode", reply, sizeof reply, 0), 0u);
+    EXPECT_STREQ(reply, "stopped");
+    EXPECT_EQ(cd.mciSendStringA(("open " + quoted(path("Track09.cda")) + " alias other").c_str(), nullptr, 0, 0), 282u)
+        << "the disc has no track 9";
+    ASSERT_EQ(cd.mciSendStringA("close all", nullptr, 0, 0), 0u);
+
+    const Capture c = read_capture(capture_);
+    const auto first = c.first_loud(), last = c.last_loud();
+    ASSERT_TRUE(first && last) << "the tone of track 2 was not heard";
+    EXPECT_NEAR(c.ms_at(*last - *first), 1000, 30);
+}
+
+TEST_F(MciServiceTest, NoDiscMeansTheCdTrackFailsToOpen) {
+    ASSERT_TRUE(write_cda(path("Track01.cda"), 1));
+    MciInterpreter no_disc(path("no-such-image.cue").toStdString(), nullptr);
+    EXPECT_EQ(no_disc.mciSendStringA(("open " + quoted(path("Track01.cda")) + " alias bgm").c_str(), nullptr, 0, 0),
+              306u);
+}
+
+TEST_F(MciServiceTest, WithoutAnAudioDeviceEveryOpenFailsAtOnce) {
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    const QString wav = path("tone.wav"), mid = path("note.mid");
+    ASSERT_TRUE(make_tone_wav(wav, 440, 0.2));
+    ASSERT_TRUE(write_midi_note(mid, 0.2));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(send("open " + quoted(wav) + " alias a"), 326u);
+    EXPECT_EQ(send("open " + quoted(mid) + " alias b"), 343u);
+    EXPECT_EQ(send("open " + quoted(wav) + " alias a"), 326u) << "a failed open leaves no device behind";
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+}  // namespace
