@@ -1,12 +1,13 @@
 #include "x11_cursor_api.h"
 
-#include <X11/Xlib.h>
-
 #include <QCursor>
 #include <QGuiApplication>
 #include <QWindow>
 
 #include "x_connection.h"
+
+// Xlib's macros (Bool, Status, ...) clash with the toolkit's headers: it comes last.
+#include <X11/Xlib.h>
 
 namespace glimmerfen {
 namespace {
