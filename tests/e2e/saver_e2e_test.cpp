@@ -43,8 +43,9 @@ struct Rect {
     int x, y, w, h;
 };
 
-class SaverE2E : public ::testing::Test {
+class SaverE2EBase : public ::testing::Test {
 protected:
+    SaverE2EBase(int width, int height) : x(width, height) {}
     Xvfb x;
     TempDir dir;
     std::string movie = dir.file("red.mp4");
@@ -118,7 +119,27 @@ protected:
     }
 };
 
+class SaverE2E : public SaverE2EBase {
+protected:
+    SaverE2E() : SaverE2EBase(1024, 768) {}
+};
+
+// 2560 pixels are 38400 twips at 96 DPI: beyond a 16-bit number.
+class SaverWideScreenE2E : public SaverE2EBase {
+protected:
+    SaverWideScreenE2E() : SaverE2EBase(2560, 1440) {}
+};
+
 }  // namespace
+
+TEST_F(SaverWideScreenE2E, CoversAScreenWiderThanSixteenBitsOfTwips) {
+    auto saver = start({{"PlaySize", "3"}});
+    ASSERT_TRUE(shows(1280, 720, kRed));
+    EXPECT_TRUE(near_colour(pixel(2557, 1437), kRed)) << "the window reaches the bottom-right corner";
+    EXPECT_TRUE(near_colour(pixel(2, 2), kRed));
+    x.xdotool({"key", "a"});
+    EXPECT_TRUE(saver->wait_exit(2s));
+}
 
 TEST_F(SaverE2E, MovieRectangleForEachPlaySize) {
     struct Case {
