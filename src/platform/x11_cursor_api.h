@@ -22,8 +22,8 @@ public:
     // A window of this program is shown, stacked and placed through the toolkit, so that the
     // toolkit's idea of it stays true; topmost also sets _NET_WM_STATE_ABOVE for a window
     // manager, if one runs. Any other window is mapped and raised through Xlib.
-    bool SetWindowPos(HWND window, HWND insert_after, std::int32_t x, std::int32_t y, std::int32_t cx,
-                      std::int32_t cy, std::uint32_t flags) override;
+    bool SetWindowPos(HWND window, HWND insert_after, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
+                      std::uint32_t flags) override;
 
 private:
     XConnection& x_;

@@ -27,8 +27,8 @@ void ActivityWatch::take_first_positions() {
 void ActivityWatch::check_exit(std::int16_t force) {
     if (exiting_) return;
     query();
-    const bool activity = caret_x_ != caret_pt_.x || caret_y_ != caret_pt_.y || cur_x_ != cur_pt_.x ||
-                          cur_y_ != cur_pt_.y || force == 1;
+    const bool activity =
+        caret_x_ != caret_pt_.x || caret_y_ != caret_pt_.y || cur_x_ != cur_pt_.x || cur_y_ != cur_pt_.y || force == 1;
     if (activity) {
         exiting_ = true;
         show_cursor_after_run(api_);

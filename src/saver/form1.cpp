@@ -10,11 +10,11 @@
 #include "cursor_count.h"
 #include "focus_box.h"
 #include "move_ctl.h"
-#include "play_layout.h"
 #include "platform/cursor_api.h"
 #include "platform/mci.h"
 #include "platform/media_player.h"
 #include "platform/toolkit.h"
+#include "play_layout.h"
 #include "saver_window.h"
 
 namespace glimmerfen {

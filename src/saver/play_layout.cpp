@@ -2,8 +2,8 @@
 
 namespace glimmerfen {
 
-PlayerPlacement play_size_placement(std::int16_t play_size, std::int16_t nat_w, std::int16_t nat_h,
-                                    std::int16_t scr_w, std::int16_t scr_h) {
+PlayerPlacement play_size_placement(std::int16_t play_size, std::int16_t nat_w, std::int16_t nat_h, std::int16_t scr_w,
+                                    std::int16_t scr_h) {
     // C++ integer division truncates toward zero, as the layout requires.
     const std::int32_t w = nat_w, h = nat_h, sw = scr_w, sh = scr_h;
     PlayerPlacement p;

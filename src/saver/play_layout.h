@@ -14,8 +14,8 @@ struct PlayerPlacement {
 // By PlaySize: 0 half, 1 natural, 2 double size, all centred; 3 the whole screen; any other
 // value leaves the player alone. The doubled size is formed in 32 bits, so a movie wider
 // than 16383 pixels still gets a size instead of an overflow.
-PlayerPlacement play_size_placement(std::int16_t play_size, std::int16_t nat_w, std::int16_t nat_h,
-                                    std::int16_t scr_w, std::int16_t scr_h);
+PlayerPlacement play_size_placement(std::int16_t play_size, std::int16_t nat_w, std::int16_t nat_h, std::int16_t scr_w,
+                                    std::int16_t scr_h);
 
 struct LabelPlacement {
     std::optional<double> left, top;

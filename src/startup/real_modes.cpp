@@ -11,8 +11,8 @@ namespace glimmerfen {
 
 // Wired to the saver, preview and dialog as each arrives.
 bool RealModes::run_saver(AppState& state) {
-    const SaverRun run{state.run.scr_w,     state.run.scr_h,   state.run.saver_mode, state.run.win_left,
-                       state.run.win_top,   state.run.win_width, state.run.win_height};
+    const SaverRun run{state.run.scr_w,   state.run.scr_h,     state.run.saver_mode, state.run.win_left,
+                       state.run.win_top, state.run.win_width, state.run.win_height};
     auto* form = new Form1(state.option, run, std::make_unique<X11CursorApi>(x_), make_mci_service());
     // Form1 is the saver's only window: the process ends when it is unloaded.
     QObject::connect(form, &Form1::unloading, [] { QCoreApplication::exit(0); });

@@ -31,11 +31,11 @@ const std::string kBlueStored = "16711680";
 constexpr int kMovW = 320, kMovH = 240;
 
 void make_movie(const std::string& path, const std::string& colour_hex) {
-    const int rc = run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                        "color=c=" + colour_hex + ":s=" + std::to_string(kMovW) + "x" + std::to_string(kMovH) +
-                            ":r=25:d=2",
-                        "-c:v", "libx264", "-pix_fmt", "yuv420p", path},
-                       {}, 30s);
+    const int rc =
+        run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+             "color=c=" + colour_hex + ":s=" + std::to_string(kMovW) + "x" + std::to_string(kMovH) + ":r=25:d=2",
+             "-c:v", "libx264", "-pix_fmt", "yuv420p", path},
+            {}, 30s);
     if (rc != 0) throw std::runtime_error("ffmpeg could not make the test movie");
 }
 
@@ -80,8 +80,12 @@ protected:
     void expect_movie_at(const Rect& r, QRgb background, const std::string& what) const {
         ASSERT_TRUE(shows(r.x + r.w / 2, r.y + r.h / 2, kRed)) << what;
         const QImage s = x.grab();
-        auto at = [&](int px, int py) { return s.pixel(std::clamp(px, 0, s.width() - 1), std::clamp(py, 0, s.height() - 1)); };
-        for (auto [px, py] : {std::pair{r.x + 2, r.y + 2}, {r.x + r.w - 3, r.y + 2}, {r.x + 2, r.y + r.h - 3},
+        auto at = [&](int px, int py) {
+            return s.pixel(std::clamp(px, 0, s.width() - 1), std::clamp(py, 0, s.height() - 1));
+        };
+        for (auto [px, py] : {std::pair{r.x + 2, r.y + 2},
+                              {r.x + r.w - 3, r.y + 2},
+                              {r.x + 2, r.y + r.h - 3},
                               {r.x + r.w - 3, r.y + r.h - 3}})
             EXPECT_TRUE(near_colour(at(px, py), kRed)) << what << ": inside at " << px << "," << py;
         if (r.x > 0) {
@@ -146,11 +150,11 @@ TEST_F(SaverE2E, MovieRectangleForEachPlaySize) {
         const char* play_size;
         Rect movie;
     } cases[] = {
-        {"0", {432, 324, 160, 120}},   // 50 %, centred
-        {"1", {352, 264, 320, 240}},   // 100 %
-        {"2", {192, 144, 640, 480}},   // 200 %
-        {"3", {0, 0, 1024, 768}},      // full screen, no caption
-        {"7", {0, 0, 320, 240}},       // no such size: natural size, top left
+        {"0", {432, 324, 160, 120}},  // 50 %, centred
+        {"1", {352, 264, 320, 240}},  // 100 %
+        {"2", {192, 144, 640, 480}},  // 200 %
+        {"3", {0, 0, 1024, 768}},     // full screen, no caption
+        {"7", {0, 0, 320, 240}},      // no such size: natural size, top left
     };
     for (const Case& c : cases) {
         auto saver = start({{"PlaySize", c.play_size}});
@@ -196,8 +200,12 @@ TEST_F(SaverE2E, CaptionInItsCornerWithItsColours) {
 TEST_F(SaverE2E, FullScreenMovieMakesRoomForTheCaption) {
     // Top right: the movie moves down by the caption's height and ends at the bottom edge.
     {
-        auto saver = start({{"PlaySize", "3"}, {"Strflg", "1"}, {"LblStr", "WWWW"}, {"LblFontSize", "20"},
-                            {"LblBColor", kBlueStored}, {"LblPos", "1"}});
+        auto saver = start({{"PlaySize", "3"},
+                            {"Strflg", "1"},
+                            {"LblStr", "WWWW"},
+                            {"LblFontSize", "20"},
+                            {"LblBColor", kBlueStored},
+                            {"LblPos", "1"}});
         ASSERT_TRUE(shows(512, 384, kRed));
         ASSERT_TRUE(shows(1023, 0, kBlue));
         const QImage s = x.grab();
@@ -212,8 +220,12 @@ TEST_F(SaverE2E, FullScreenMovieMakesRoomForTheCaption) {
     }
     // Bottom left: the movie stays at the top and stops short of the bottom edge.
     {
-        auto saver = start({{"PlaySize", "3"}, {"Strflg", "1"}, {"LblStr", "WWWW"}, {"LblFontSize", "20"},
-                            {"LblBColor", kBlueStored}, {"LblPos", "2"}});
+        auto saver = start({{"PlaySize", "3"},
+                            {"Strflg", "1"},
+                            {"LblStr", "WWWW"},
+                            {"LblFontSize", "20"},
+                            {"LblBColor", kBlueStored},
+                            {"LblPos", "2"}});
         ASSERT_TRUE(shows(512, 384, kRed));
         ASSERT_TRUE(shows(0, 767, kBlue));
         const QImage s = x.grab();

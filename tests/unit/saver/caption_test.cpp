@@ -23,10 +23,10 @@ TEST(CaptionText, EveryFlagCombinationWithAFixedClock) {
         {1, 0, 1, "txt", "2026/03/04 txt"},
         {0, 1, 1, "txt", "05:06:07 txt"},
         {1, 1, 1, "txt", "2026/03/04 05:06:07 txt"},
-        {2, 0, -1, "", "2026/03/04 "},         // any non-zero flag is on; empty text keeps its space
+        {2, 0, -1, "", "2026/03/04 "},  // any non-zero flag is on; empty text keeps its space
         {0, 0, 1, "", ""},
         {1, 0, 1, " lead", "2026/03/04  lead"},
-        {0, 0, 1, "a&b&&c", "a&b&&c"},         // the text is kept; the label draws the ampersands
+        {0, 0, 1, "a&b&&c", "a&b&&c"},  // the text is kept; the label draws the ampersands
     };
     for (const Case& c : cases) {
         SaverOption o;
@@ -34,7 +34,9 @@ TEST(CaptionText, EveryFlagCombinationWithAFixedClock) {
         o.Timeflg = static_cast<std::int16_t>(c.t);
         o.Strflg = static_cast<std::int16_t>(c.s);
         o.LblStr = QString::fromUtf8(c.lbl);
-        EXPECT_EQ(caption_text(o, [&] { return at; }, c_locale), QString::fromUtf8(c.out))
+        EXPECT_EQ(caption_text(
+                      o, [&] { return at; }, c_locale),
+                  QString::fromUtf8(c.out))
             << c.d << c.t << c.s << " '" << c.lbl << "'";
     }
 }
@@ -47,7 +49,9 @@ TEST(CaptionText, EachClockPieceReadsTheClockWhenItIsAppended) {
     QDateTime moments[] = {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)),
                            QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0))};
     int reads = 0;
-    EXPECT_EQ(caption_text(o, [&] { return moments[reads++]; }, QLocale::c()), "2026/12/31 00:00:00");
+    EXPECT_EQ(caption_text(
+                  o, [&] { return moments[reads++]; }, QLocale::c()),
+              "2026/12/31 00:00:00");
 }
 
 namespace {
