@@ -188,3 +188,19 @@ TEST_F(PlayerE2E, PlaysOnInAWindowReparentedLater) {
     EXPECT_TRUE(shows(30 + 640 + 10, 20 + 240, qRgb(0x80, 0x80, 0x80))) << "the pane around the window";
     EXPECT_GE(colour_changes(30 + 80, 20 + 60, 2500ms), 3) << "the movie plays on at its new place";
 }
+
+// mpv's X11 output resets Xlib's error handler to the fatal default when it closes; the
+// program's own (ignore protocol errors) must be back afterwards.
+TEST_F(PlayerE2E, XErrorsStayHarmlessAfterMpvsOutputCloses) {
+    const std::string movie = solid_movie();
+    const std::vector<std::vector<std::string>> runs = {
+        {"file", movie, "show", "file", media.file("missing.mp4"), "xerror-after", "1000"},
+        {"file", movie, "show", "destroy-player", "xerror-after", "500"},
+    };
+    for (const auto& steps : runs) {
+        SCOPED_TRACE(steps[3]);
+        Host host(x, steps);
+        EXPECT_TRUE(eventually([&] { return host.out().find("survived-xerror") != std::string::npos; }, 4s))
+            << host.out();
+    }
+}

@@ -8,6 +8,9 @@
 //   file PATH                sets FileName, then prints "size W H ms T" (T: how long it took)
 //   geometry W H X Y         AutoSize off, then the player's size and place
 //   autosize 0|1, mute 0|1, volume N
+//   xerror-after MS          once the event loop has run MS ms, makes an X protocol error on
+//                            a connection of its own and prints "survived-xerror"
+//   destroy-player           deletes the player (and then the X error above may follow)
 // Then it prints "ready TOP PLAYER" (the two X window ids) and runs until killed. A mouse
 // press that reaches the top-level window prints "parent-press X Y".
 #include <QApplication>
@@ -20,8 +23,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+
+#include <QTimer>
+#include <X11/Xlib.h>
 
 #include "platform/media_player.h"
+#include "platform/x_connection.h"
 
 namespace {
 
@@ -48,7 +56,8 @@ int main(int argc, char** argv) {
     grey.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
     top.setPalette(grey);
     top.setGeometry(0, 0, 640, 480);
-    glimmerfen::MediaPlayer player(&top);
+    auto player = std::make_unique<glimmerfen::MediaPlayer>(&top);
+    glimmerfen::XConnection x;
 
     for (int i = 1; i < argc; ++i) {
         const char* step = argv[i];
@@ -61,31 +70,41 @@ int main(int argc, char** argv) {
             top.setGeometry(top.screen()->geometry());
         } else if (!std::strcmp(step, "file")) {
             const auto start = std::chrono::steady_clock::now();
-            player.setFileName(QString::fromLocal8Bit(arg(1)));
+            player->setFileName(QString::fromLocal8Bit(arg(1)));
             const auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            std::printf("size %d %d ms %lld\n", player.width(), player.height(), static_cast<long long>(ms.count()));
+            std::printf("size %d %d ms %lld\n", player->width(), player->height(), static_cast<long long>(ms.count()));
             i += 1;
         } else if (!std::strcmp(step, "geometry")) {
-            player.setAutoSize(false);
-            player.setGeometry(std::atoi(arg(3)), std::atoi(arg(4)), std::atoi(arg(1)), std::atoi(arg(2)));
+            player->setAutoSize(false);
+            player->setGeometry(std::atoi(arg(3)), std::atoi(arg(4)), std::atoi(arg(1)), std::atoi(arg(2)));
             i += 4;
         } else if (!std::strcmp(step, "autosize")) {
-            player.setAutoSize(std::atoi(arg(1)) != 0);
+            player->setAutoSize(std::atoi(arg(1)) != 0);
             i += 1;
         } else if (!std::strcmp(step, "mute")) {
-            player.setMute(std::atoi(arg(1)) != 0);
+            player->setMute(std::atoi(arg(1)) != 0);
             i += 1;
         } else if (!std::strcmp(step, "volume")) {
-            player.setVolume(std::atoi(arg(1)));
+            player->setVolume(std::atoi(arg(1)));
             i += 1;
+        } else if (!std::strcmp(step, "xerror-after")) {
+            QTimer::singleShot(std::atoi(arg(1)), [&x] {
+                XMapWindow(x.display(), 1);  // no such window
+                XSync(x.display(), False);
+                std::printf("survived-xerror\n");
+                std::fflush(stdout);
+            });
+            i += 1;
+        } else if (!std::strcmp(step, "destroy-player")) {
+            player.reset();
         } else {
             std::fprintf(stderr, "player_host: unknown step %s\n", step);
             return 2;
         }
     }
     std::printf("ready %llu %llu\n", static_cast<unsigned long long>(top.winId()),
-                static_cast<unsigned long long>(player.winId()));
+                static_cast<unsigned long long>(player ? player->winId() : 0));
     std::fflush(stdout);
     return QApplication::exec();
 }
