@@ -89,12 +89,16 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
         case MPV_EVENT_VIDEO_RECONFIG:
             return take_natural_size();
         case MPV_EVENT_END_FILE: {
-            // mpv's video output puts back Xlib's default error handler, which ends the
-            // process on any protocol error, when it closes; the program relies on its own.
-            XConnection::ignore_protocol_errors();
             const auto* end = static_cast<const mpv_event_end_file*>(e.data);
             return end->playlist_entry_id == entry ? Seen::file_ended : Seen::nothing;
         }
+        case MPV_EVENT_PROPERTY_CHANGE:
+            // mpv's X11 video output, when it closes, puts back Xlib's default error
+            // handler, which ends the process on any protocol error; the program relies on
+            // its own. mpv closes the output on its way into idle, before it says so here.
+            if (std::string_view(static_cast<const mpv_event_property*>(e.data)->name) == "idle-active")
+                XConnection::ignore_protocol_errors();
+            return Seen::nothing;
         default:
             return Seen::nothing;
     }
@@ -142,6 +146,7 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_uni
         return;
     }
     setVolume(impl_->volume);
+    mpv_observe_property(impl_->mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
     // Called on any of mpv's threads, possibly while the GUI thread is inside mpv: it only
     // posts an event, which the GUI thread answers by draining mpv's queue.
     mpv_set_wakeup_callback(
@@ -155,8 +160,9 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_uni
 MediaPlayer::~MediaPlayer() {
     // Teardown order: (1) the wakeup callback is cleared, after which mpv calls it no more;
     // (2) the handle is destroyed, which stops playback and closes mpv's window while this
-    // widget's native window, its parent, still exists; (3) QWidget then destroys the
-    // native window and drops any wakeup events still queued for this object.
+    // widget's native window, its parent, still exists (and resets Xlib's error handler,
+    // so the program's own goes back); (3) QWidget then destroys the native window and
+    // drops any wakeup events still queued for this object.
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
     impl_->mpv.reset();
