@@ -76,30 +76,48 @@ protected:
         return eventually([&] { return near_colour(pixel(px, py), colour); }, timeout);
     }
 
-    // The movie fills `r` and the background lies just outside each of its edges.
-    void expect_movie_at(const Rect& r, QRgb background, const std::string& what) const {
-        ASSERT_TRUE(shows(r.x + r.w / 2, r.y + r.h / 2, kRed)) << what;
+    // What is wrong with the screen for the movie to fill `r` with the background just outside
+    // each of its edges; empty when all is right.
+    std::string movie_faults(const Rect& r, QRgb background) const {
         const QImage s = x.grab();
         auto at = [&](int px, int py) {
             return s.pixel(std::clamp(px, 0, s.width() - 1), std::clamp(py, 0, s.height() - 1));
+        };
+        std::string faults;
+        auto check = [&](int px, int py, QRgb want, const char* where) {
+            if (!near_colour(at(px, py), want))
+                faults += std::string(where) + " at " + std::to_string(px) + "," + std::to_string(py) + "; ";
         };
         for (auto [px, py] : {std::pair{r.x + 2, r.y + 2},
                               {r.x + r.w - 3, r.y + 2},
                               {r.x + 2, r.y + r.h - 3},
                               {r.x + r.w - 3, r.y + r.h - 3}})
-            EXPECT_TRUE(near_colour(at(px, py), kRed)) << what << ": inside at " << px << "," << py;
-        if (r.x > 0) {
-            EXPECT_TRUE(near_colour(at(r.x - 3, r.y + r.h / 2), background)) << what << ": left of it";
-        }
-        if (r.y > 0) {
-            EXPECT_TRUE(near_colour(at(r.x + r.w / 2, r.y - 3), background)) << what << ": above it";
-        }
-        if (r.x + r.w < s.width()) {
-            EXPECT_TRUE(near_colour(at(r.x + r.w + 2, r.y + r.h / 2), background)) << what << ": right of it";
-        }
-        if (r.y + r.h < s.height()) {
-            EXPECT_TRUE(near_colour(at(r.x + r.w / 2, r.y + r.h + 2), background)) << what << ": below it";
-        }
+            check(px, py, kRed, "movie");
+        if (r.x > 0) check(r.x - 3, r.y + r.h / 2, background, "left of it");
+        if (r.y > 0) check(r.x + r.w / 2, r.y - 3, background, "above it");
+        if (r.x + r.w < s.width()) check(r.x + r.w + 2, r.y + r.h / 2, background, "right of it");
+        if (r.y + r.h < s.height()) check(r.x + r.w / 2, r.y + r.h + 2, background, "below it");
+        return faults;
+    }
+
+    void expect_movie_at(const Rect& r, QRgb background, const std::string& what) const {
+        std::string faults;
+        eventually([&] { return (faults = movie_faults(r, background)).empty(); }, 10s);
+        EXPECT_EQ(faults, "") << what;
+    }
+
+    // Ends the saver and wipes what it left on the screen (nothing repaints the bare root of
+    // Xvfb), so that the next run's pixels are its own.
+    void end_and_wipe(std::unique_ptr<Child>& saver) {
+        saver->signal(SIGKILL);
+        ASSERT_TRUE(saver->wait_exit(5s));
+        wipe();
+    }
+
+    void wipe() {
+        ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 5s));
+        XClearWindow(x.connection(), x.root());
+        XSync(x.connection(), False);
     }
 
     // The caption's box: the blue area that reaches the given screen corner.
@@ -159,9 +177,7 @@ TEST_F(SaverE2E, MovieRectangleForEachPlaySize) {
     for (const Case& c : cases) {
         auto saver = start({{"PlaySize", c.play_size}});
         expect_movie_at(c.movie, kGreen, std::string("PlaySize ") + c.play_size);
-        saver->signal(SIGKILL);
-        ASSERT_TRUE(saver->wait_exit(5s));
-        ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 5s));
+        end_and_wipe(saver);
     }
 }
 
@@ -191,9 +207,7 @@ TEST_F(SaverE2E, CaptionInItsCornerWithItsColours) {
         EXPECT_GT(white, 50) << "the text is drawn in LblColor, LblPos " << c.pos;
         // The diagonally opposite corner shows the background, not another caption.
         EXPECT_TRUE(near_colour(s.pixel(c.right ? 0 : 1023, c.bottom ? 0 : 767), kGreen)) << c.pos;
-        saver->signal(SIGKILL);
-        ASSERT_TRUE(saver->wait_exit(5s));
-        ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 5s));
+        end_and_wipe(saver);
     }
 }
 
@@ -214,9 +228,7 @@ TEST_F(SaverE2E, FullScreenMovieMakesRoomForTheCaption) {
         EXPECT_TRUE(near_colour(s.pixel(2, box.h / 2), kGreen)) << "the strip beside the caption is background";
         EXPECT_TRUE(near_colour(s.pixel(2, box.h + 2), kRed));
         EXPECT_TRUE(near_colour(s.pixel(2, 765), kRed));
-        saver->signal(SIGKILL);
-        ASSERT_TRUE(saver->wait_exit(5s));
-        ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 5s));
+        end_and_wipe(saver);
     }
     // Bottom left: the movie stays at the top and stops short of the bottom edge.
     {
@@ -274,7 +286,7 @@ TEST_F(SaverE2E, KeyPressEndsItEvenWhenAnotherWindowHasTheFocus) {
         x.xdotool({"key", key});
         ASSERT_TRUE(saver->wait_exit(2s)) << key;
         EXPECT_EQ(saver->exit_code(), 0);
-        ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 5s));
+        wipe();
     }
 }
 
@@ -301,9 +313,7 @@ TEST_F(SaverE2E, ClickOnTheBareWindowEndsItClickOnTheMovieOrCaptionDoesNot) {
             std::this_thread::sleep_for(1200ms);
             EXPECT_TRUE(saver->running()) << "a click on " << c.where << " is that control's own";
         }
-        saver->signal(SIGKILL);
-        ASSERT_TRUE(saver->wait_exit(5s));
-        ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 5s));
+        end_and_wipe(saver);
     }
 }
 
