@@ -157,8 +157,8 @@ protected:
 TEST_F(SaverWideScreenE2E, CoversAScreenWiderThanSixteenBitsOfTwips) {
     auto saver = start({{"PlaySize", "3"}});
     ASSERT_TRUE(shows(1280, 720, kRed));
-    EXPECT_TRUE(near_colour(pixel(2557, 1437), kRed)) << "the window reaches the bottom-right corner";
-    EXPECT_TRUE(near_colour(pixel(2, 2), kRed));
+    EXPECT_TRUE(shows(2557, 1437, kRed)) << "the window reaches the bottom-right corner";
+    EXPECT_TRUE(shows(2, 2, kRed));
     x.xdotool({"key", "a"});
     EXPECT_TRUE(saver->wait_exit(2s));
 }
@@ -212,40 +212,26 @@ TEST_F(SaverE2E, CaptionInItsCornerWithItsColours) {
 }
 
 TEST_F(SaverE2E, FullScreenMovieMakesRoomForTheCaption) {
-    // Top right: the movie moves down by the caption's height and ends at the bottom edge.
-    {
+    struct Case {
+        const char* pos;
+        bool bottom;
+    } cases[] = {
+        {"1", false},  // top right: the movie moves down by the caption's height
+        {"2", true},   // bottom left: the movie stays at the top and ends above the caption
+    };
+    for (const Case& c : cases) {
         auto saver = start({{"PlaySize", "3"},
                             {"Strflg", "1"},
                             {"LblStr", "WWWW"},
                             {"LblFontSize", "20"},
                             {"LblBColor", kBlueStored},
-                            {"LblPos", "1"}});
-        ASSERT_TRUE(shows(512, 384, kRed));
-        ASSERT_TRUE(shows(1023, 0, kBlue));
-        const QImage s = x.grab();
-        const Rect box = caption_box(s, true, false);
-        ASSERT_GT(box.h, 10);
-        EXPECT_TRUE(near_colour(s.pixel(2, box.h / 2), kGreen)) << "the strip beside the caption is background";
-        EXPECT_TRUE(near_colour(s.pixel(2, box.h + 2), kRed));
-        EXPECT_TRUE(near_colour(s.pixel(2, 765), kRed));
+                            {"LblPos", c.pos}});
+        ASSERT_TRUE(shows(c.bottom ? 0 : 1023, c.bottom ? 767 : 0, kBlue)) << c.pos;
+        const Rect box = caption_box(x.grab(), !c.bottom, c.bottom);
+        ASSERT_GT(box.h, 10) << c.pos;
+        // Beside the caption, in the strip the movie gave up, the background shows.
+        expect_movie_at({0, c.bottom ? 0 : box.h, 1024, 768 - box.h}, kGreen, std::string("LblPos ") + c.pos);
         end_and_wipe(saver);
-    }
-    // Bottom left: the movie stays at the top and stops short of the bottom edge.
-    {
-        auto saver = start({{"PlaySize", "3"},
-                            {"Strflg", "1"},
-                            {"LblStr", "WWWW"},
-                            {"LblFontSize", "20"},
-                            {"LblBColor", kBlueStored},
-                            {"LblPos", "2"}});
-        ASSERT_TRUE(shows(512, 384, kRed));
-        ASSERT_TRUE(shows(0, 767, kBlue));
-        const QImage s = x.grab();
-        const Rect box = caption_box(s, false, true);
-        ASSERT_GT(box.h, 10);
-        EXPECT_TRUE(near_colour(s.pixel(2, 2), kRed));
-        EXPECT_TRUE(near_colour(s.pixel(1021, 767 - box.h / 2), kGreen)) << "the strip beside the caption";
-        EXPECT_TRUE(near_colour(s.pixel(1021, 767 - box.h - 2), kRed));
     }
 }
 
@@ -318,15 +304,21 @@ TEST_F(SaverE2E, ClickOnTheBareWindowEndsItClickOnTheMovieOrCaptionDoesNot) {
 }
 
 TEST_F(SaverE2E, PointerIsInvisibleWhileItRunsAndBackAfterwards) {
-    x.xdotool({"mousemove", "300", "300"});
-    ASSERT_TRUE(eventually([&] { return !cursor_is_blank(); }, 2s)) << "the check sees a visible pointer";
-    auto saver = start({{"PlaySize", "0"}});
-    ASSERT_TRUE(shows(512, 384, kRed));
-    EXPECT_TRUE(eventually([&] { return cursor_is_blank(); }, 2s)) << "over the bare window";
-    x.xdotool({"mousemove", "512", "384"});  // over the movie's own window; this also ends the saver
-    EXPECT_TRUE(cursor_is_blank()) << "over the movie";
-    ASSERT_TRUE(saver->wait_exit(3s));
-    EXPECT_TRUE(eventually([&] { return !cursor_is_blank(); }, 2s));
+    struct Case {
+        const char* where;
+        int px, py;
+    } cases[] = {{"the bare window", 300, 300}, {"the movie's own window", 512, 384}};
+    for (const Case& c : cases) {
+        // Placed before the start: any motion while the saver runs would end it.
+        x.xdotool({"mousemove", std::to_string(c.px), std::to_string(c.py)});
+        ASSERT_TRUE(eventually([&] { return !cursor_is_blank(); }, 2s)) << "the check sees a visible pointer";
+        auto saver = start({{"PlaySize", "0"}});
+        ASSERT_TRUE(shows(512, 384, kRed));
+        EXPECT_TRUE(eventually([&] { return cursor_is_blank(); }, 2s)) << "over " << c.where;
+        x.xdotool({"key", "a"});
+        ASSERT_TRUE(saver->wait_exit(3s));
+        wipe();
+    }
 }
 
 TEST_F(SaverE2E, MissingMovieStillGivesARunningSaverThatEndsOnInput) {
