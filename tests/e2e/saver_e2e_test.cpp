@@ -267,6 +267,7 @@ TEST_F(SaverE2E, KeyPressEndsItEvenWhenAnotherWindowHasTheFocus) {
     for (const char* key : {"a", "shift"}) {
         auto saver = start();
         ASSERT_TRUE(shows(512, 384, kRed));
+        EXPECT_TRUE(shows(100, 100, kGreen)) << "the saver covers the other window";
         // Without the saver's keyboard grab the key would go to the other window.
         x.xdotool({"windowfocus", std::to_string(other.id())});
         x.xdotool({"key", key});
@@ -274,6 +275,20 @@ TEST_F(SaverE2E, KeyPressEndsItEvenWhenAnotherWindowHasTheFocus) {
         EXPECT_EQ(saver->exit_code(), 0);
         wipe();
     }
+}
+
+TEST_F(SaverE2E, KeyboardHeldByAnotherClientAtTheStartIsTakenOnceFree) {
+    ForeignWindow other(x, "other program", 200, 200);
+    ASSERT_EQ(XGrabKeyboard(x.connection(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    XSync(x.connection(), False);
+    auto saver = start();
+    ASSERT_TRUE(shows(512, 384, kRed));
+    XUngrabKeyboard(x.connection(), CurrentTime);
+    XSync(x.connection(), False);
+    std::this_thread::sleep_for(500ms);
+    x.xdotool({"windowfocus", std::to_string(other.id())});
+    x.xdotool({"key", "a"});
+    EXPECT_TRUE(saver->wait_exit(2s));
 }
 
 TEST_F(SaverE2E, ClickOnTheBareWindowEndsItClickOnTheMovieOrCaptionDoesNot) {
