@@ -291,6 +291,29 @@ TEST_F(SaverE2E, KeyboardHeldByAnotherClientAtTheStartIsTakenOnceFree) {
     EXPECT_TRUE(saver->wait_exit(2s));
 }
 
+TEST_F(SaverE2E, UnderAWindowManagerItStillCoversTheScreenAndTakesTheKeys) {
+    Child wm({"openbox"}, x.env());
+    ForeignWindow other(x, "other program", 300, 300);
+    // The manager runs once it has put the other window into a frame of its own.
+    ASSERT_TRUE(eventually(
+        [&] {
+            Window root, parent, *children = nullptr;
+            unsigned n = 0;
+            if (!XQueryTree(x.connection(), other.id(), &root, &parent, &children, &n)) return false;
+            if (children) XFree(children);
+            return parent != root;
+        },
+        5s))
+        << wm.err();
+    auto saver = start();
+    ASSERT_TRUE(shows(512, 384, kRed));
+    EXPECT_TRUE(shows(5, 5, kGreen)) << "no frame or title bar of the manager shows";
+    EXPECT_TRUE(shows(150, 150, kGreen)) << "the other window is covered";
+    x.xdotool({"windowfocus", std::to_string(other.id())});
+    x.xdotool({"key", "a"});
+    EXPECT_TRUE(saver->wait_exit(2s));
+}
+
 TEST_F(SaverE2E, ClickOnTheBareWindowEndsItClickOnTheMovieOrCaptionDoesNot) {
     struct Case {
         const char* where;
