@@ -14,6 +14,8 @@ struct FakeCursorApi : CursorApi {
     POINT cursor;
     bool cursor_fails = false;
     std::vector<std::string> calls;
+    HWND raised = 0, insert_after = 0;
+    std::uint32_t flags = 0;
 
     std::int32_t ShowCursor(bool show) override {
         calls.push_back(show ? "show" : "hide");
@@ -31,8 +33,12 @@ struct FakeCursorApi : CursorApi {
         p = caret;
         return true;
     }
-    bool SetWindowPos(HWND, HWND, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t) override {
+    bool SetWindowPos(HWND window, HWND after, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::uint32_t f) override {
         calls.push_back("setwindowpos");
+        raised = window;
+        insert_after = after;
+        flags = f;
         return true;
     }
 };
