@@ -1,0 +1,245 @@
+#include "media_player.h"
+
+#include <mpv/client.h>
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QWheelEvent>
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+#include "edl_repeat.h"
+#include "mpv_options.h"
+#include "mpv_volume.h"
+#include "x_connection.h"
+
+namespace glimmerfen {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long setting FileName may wait for the natural size. A local file reports it in
+// 25-160 ms; a file that never does (a pipe that nobody writes, a stalled network share)
+// must not keep the caller longer than this.
+constexpr auto kNaturalSizeWait = std::chrono::seconds(5);
+
+struct MpvDestroyer {
+    void operator()(mpv_handle* h) const { mpv_terminate_destroy(h); }
+};
+using MpvHandle = std::unique_ptr<mpv_handle, MpvDestroyer>;
+
+QEvent::Type wakeup_event_type() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+std::int64_t int64_property(mpv_handle* mpv, const char* name) {
+    std::int64_t value = 0;
+    return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0 ? -1 : value;
+}
+
+// What an event meant for a caller that waits for the current file's natural size.
+enum class Seen { nothing, natural_size, no_video, file_ended };
+
+}  // namespace
+
+struct MediaPlayer::Impl {
+    explicit Impl(MediaPlayer& owner) : self(owner) {}
+
+    MediaPlayer& self;
+    MpvHandle mpv;
+    bool mute = false;
+    std::int32_t volume = -10000;
+    bool auto_size = true;
+    QString file;
+    // The playlist entry of the file set last; events of an entry it replaced are stale.
+    std::int64_t entry = -1;
+
+    Seen handle(const mpv_event& e);
+    Seen take_natural_size();
+    void drain();
+    void wait_for_natural_size();
+};
+
+Seen MediaPlayer::Impl::take_natural_size() {
+    // The display size, aspect ratio applied: what the movie looks like at 100 %.
+    const std::int64_t w = int64_property(mpv.get(), "video-params/dw");
+    const std::int64_t h = int64_property(mpv.get(), "video-params/dh");
+    if (w <= 0 || h <= 0) return Seen::nothing;
+    if (auto_size) {
+        constexpr std::int64_t most = QWIDGETSIZE_MAX;
+        self.resize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most)));
+    }
+    return Seen::natural_size;
+}
+
+Seen MediaPlayer::Impl::handle(const mpv_event& e) {
+    switch (e.event_id) {
+        case MPV_EVENT_FILE_LOADED: {
+            // A file without a picture (sound only) never reports a size: do not wait for one.
+            if (int64_property(mpv.get(), "current-tracks/video/id") < 0) return Seen::no_video;
+            return take_natural_size();
+        }
+        case MPV_EVENT_VIDEO_RECONFIG:
+            return take_natural_size();
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<const mpv_event_end_file*>(e.data);
+            return end->playlist_entry_id == entry ? Seen::file_ended : Seen::nothing;
+        }
+        case MPV_EVENT_PROPERTY_CHANGE:
+            // mpv's X11 video output, when it closes, puts back Xlib's default error
+            // handler, which ends the process on any protocol error; the program relies on
+            // its own. mpv closes the output on its way into idle, before it says so here.
+            if (std::string_view(static_cast<const mpv_event_property*>(e.data)->name) == "idle-active")
+                XConnection::ignore_protocol_errors();
+            return Seen::nothing;
+        default:
+            return Seen::nothing;
+    }
+}
+
+void MediaPlayer::Impl::drain() {
+    for (;;) {
+        const mpv_event* e = mpv_wait_event(mpv.get(), 0);
+        if (e->event_id == MPV_EVENT_NONE) return;
+        handle(*e);
+    }
+}
+
+void MediaPlayer::Impl::wait_for_natural_size() {
+    const auto deadline = Clock::now() + kNaturalSizeWait;
+    for (;;) {
+        const std::chrono::duration<double> left = deadline - Clock::now();
+        if (left.count() <= 0) return;
+        const mpv_event* e = mpv_wait_event(mpv.get(), left.count());
+        switch (handle(*e)) {
+            case Seen::nothing:
+                break;
+            case Seen::natural_size:
+            case Seen::no_video:
+            case Seen::file_ended:  // missing or unplayable: the control keeps its size
+                return;
+        }
+    }
+}
+
+MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(*this)) {
+    // mpv draws into a window of its own inside this widget's native window.
+    setAttribute(Qt::WA_NativeWindow);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+
+    impl_->mpv.reset(mpv_create());
+    if (!impl_->mpv) return;  // out of memory: the control stays a black rectangle
+    for (const MpvOption& o : kMpvOptions) mpv_set_option_string(impl_->mpv.get(), o.name, o.value);
+    if (mpv_initialize(impl_->mpv.get()) < 0) {
+        impl_->mpv.reset();
+        return;
+    }
+    setVolume(impl_->volume);
+    mpv_observe_property(impl_->mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
+    // Called on any of mpv's threads, possibly while the GUI thread is inside mpv: it only
+    // posts an event, which the GUI thread answers by draining mpv's queue.
+    mpv_set_wakeup_callback(
+        impl_->mpv.get(),
+        [](void* widget) {
+            QCoreApplication::postEvent(static_cast<QObject*>(widget), new QEvent(wakeup_event_type()));
+        },
+        static_cast<QObject*>(this));
+}
+
+MediaPlayer::~MediaPlayer() {
+    // Teardown order: (1) the wakeup callback is cleared, after which mpv calls it no more;
+    // (2) the handle is destroyed, which stops playback and closes mpv's window while this
+    // widget's native window, its parent, still exists (and resets Xlib's error handler,
+    // so the program's own goes back); (3) QWidget then destroys the native window and
+    // drops any wakeup events still queued for this object.
+    if (!impl_->mpv) return;
+    mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
+    impl_->mpv.reset();
+    XConnection::ignore_protocol_errors();
+}
+
+bool MediaPlayer::Mute() const { return impl_->mute; }
+
+void MediaPlayer::setMute(bool mute) {
+    impl_->mute = mute;
+    if (!impl_->mpv) return;
+    int flag = mute ? 1 : 0;
+    mpv_set_property(impl_->mpv.get(), "mute", MPV_FORMAT_FLAG, &flag);
+}
+
+std::int32_t MediaPlayer::Volume() const { return impl_->volume; }
+
+void MediaPlayer::setVolume(std::int32_t hundredths_of_db) {
+    impl_->volume = hundredths_of_db;
+    if (!impl_->mpv) return;
+    double v = mpv_volume_for(hundredths_of_db);
+    mpv_set_property(impl_->mpv.get(), "volume", MPV_FORMAT_DOUBLE, &v);
+}
+
+bool MediaPlayer::AutoSize() const { return impl_->auto_size; }
+
+void MediaPlayer::setAutoSize(bool on) { impl_->auto_size = on; }
+
+QString MediaPlayer::FileName() const { return impl_->file; }
+
+void MediaPlayer::setFileName(const QString& path) {
+    impl_->file = path;
+    mpv_handle* mpv = impl_->mpv.get();
+    if (!mpv) return;
+    // Whatever the file was, the previous one stops. An empty name plays nothing and the
+    // control keeps the size it had.
+    impl_->entry = -1;
+    if (path.isEmpty()) {
+        const char* stop[] = {"stop", nullptr};
+        mpv_command(mpv, stop);
+        return;
+    }
+    // An absolute path can never be taken for a protocol ("http://...", "av://...").
+    const std::string url = edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(),
+                                           kEdlRepeats);
+    // Taken now rather than at construction: the widget may have been given a new native
+    // window when it was moved to another parent.
+    std::int64_t wid = static_cast<std::int64_t>(winId());
+    mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
+
+    const char* load[] = {"loadfile", url.c_str(), "replace", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(mpv, load, &result) < 0) return;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i)
+            if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id" &&
+                result.u.list->values[i].format == MPV_FORMAT_INT64)
+                impl_->entry = result.u.list->values[i].u.int64;
+    }
+    mpv_free_node_contents(&result);
+    impl_->wait_for_natural_size();
+}
+
+bool MediaPlayer::event(QEvent* e) {
+    if (e->type() == wakeup_event_type()) {
+        if (impl_->mpv) impl_->drain();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+// A click on the movie is the movie's own: accepted here, it never reaches the parent.
+void MediaPlayer::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void MediaPlayer::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void MediaPlayer::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+void MediaPlayer::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+void MediaPlayer::wheelEvent(QWheelEvent* e) { e->accept(); }
+void MediaPlayer::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+
+}  // namespace glimmerfen

@@ -1,0 +1,54 @@
+#pragma once
+// The movie player's fixed configuration: what the control is set to when it is made,
+// as mpv option names and values. Applied before mpv_initialize.
+#include <array>
+#include <utility>
+
+namespace glimmerfen {
+
+struct MpvOption {
+    const char* name;
+    const char* value;
+};
+
+inline constexpr std::array kMpvOptions{
+    // The output is chosen by cost: gpu only where GL is hardware accelerated (mpv refuses
+    // a software renderer for it while probing), x11 otherwise, where it costs about a
+    // quarter of the CPU of gpu on software GL. Never force gpu alone.
+    MpvOption{"vo", "gpu,x11"},
+    // Hardware decoding where a safe decoder exists, software otherwise.
+    MpvOption{"hwdec", "auto-safe"},
+    // The control has no mouse or keyboard handling of its own. Without input-cursor=no
+    // mpv takes the pointer events of its window, so that clicks and motion over the movie
+    // never reach the program; cursor-autohide would fight the saver over the pointer.
+    MpvOption{"input-cursor", "no"},
+    MpvOption{"cursor-autohide", "no"},
+    MpvOption{"input-default-bindings", "no"},
+    MpvOption{"input-builtin-bindings", "no"},
+    MpvOption{"input-vo-keyboard", "no"},
+    // No controls, display panel, captions or messages over the picture.
+    MpvOption{"osc", "no"},
+    MpvOption{"osd-level", "0"},
+    MpvOption{"sid", "no"},
+    MpvOption{"sub-auto", "no"},
+    MpvOption{"audio-display", "no"},
+    // Fit to size: the picture fills the control whatever its shape.
+    MpvOption{"keepaspect", "no"},
+    // PlayCount 0 and AutoRewind: the timeline (a repeating EDL) starts again at its end.
+    MpvOption{"loop-file", "inf"},
+    // Otherwise mpv keeps resetting the X idle timer, and a screen-saver host such as
+    // xss-lock or XScreenSaver never lets the display sleep.
+    MpvOption{"stop-screensaver", "no"},
+    // Nothing of the user's mpv set-up, and none of mpv's built-in scripts: each is a Lua
+    // state with a thread of its own, which the control would pay for and never use.
+    MpvOption{"config", "no"},
+    MpvOption{"load-scripts", "no"},
+    MpvOption{"load-stats-overlay", "no"},
+    MpvOption{"load-osd-console", "no"},
+    MpvOption{"load-auto-profiles", "no"},
+    MpvOption{"ytdl", "no"},
+    MpvOption{"terminal", "no"},
+    MpvOption{"audio-client-name", "Glimmerfen"},
+};
+
+}  // namespace glimmerfen

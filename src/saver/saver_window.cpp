@@ -1,0 +1,46 @@
+#include "saver_window.h"
+
+#include <QPalette>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace glimmerfen {
+namespace {
+
+// Another client may hold the keyboard for a moment (an open menu, the host that starts
+// the saver): the grab is tried again until it holds, for a few seconds at most.
+constexpr int kGrabRetryMs = 100;
+constexpr int kGrabAttempts = 50;
+
+void grab_keyboard(QPointer<QWidget> focus_box, int attempts_left) {
+    if (!focus_box || !focus_box->isVisible()) return;
+    // The toolkit's own grab makes the focus box the receiver of every key; its result says
+    // nothing about the X server's answer, which the window's grab reports.
+    focus_box->grabKeyboard();
+    QWindow* window = focus_box->window()->windowHandle();
+    if (window && window->setKeyboardGrabEnabled(true)) return;
+    if (attempts_left > 1)
+        QTimer::singleShot(kGrabRetryMs, focus_box,
+                           [focus_box, attempts_left] { grab_keyboard(focus_box, attempts_left - 1); });
+}
+
+}  // namespace
+
+void prepare_saver_window(QWidget& window) {
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                          Qt::WindowStaysOnTopHint);
+    window.setWindowTitle(QStringLiteral("SAVER Screen"));
+    QPalette p = window.palette();
+    p.setColor(QPalette::Window, Qt::black);
+    window.setPalette(p);
+    window.setAutoFillBackground(true);
+}
+
+void take_keyboard(QWidget& focus_box) {
+    focus_box.window()->activateWindow();
+    grab_keyboard(QPointer<QWidget>(&focus_box), kGrabAttempts);
+}
+
+}  // namespace glimmerfen

@@ -1,0 +1,17 @@
+#pragma once
+// The saver window's own settings, kept in one place for every window the saver may be
+// drawn in.
+class QWidget;
+
+namespace glimmerfen {
+
+// Caption "SAVER Screen" (the single-instance check looks for it), no border, outside the
+// window manager's control (so no task bar lists it and nothing decorates or moves it),
+// above the other windows, black.
+void prepare_saver_window(QWidget& window);
+
+// While the saver runs every key goes to the focus box, whichever window the X server
+// would give it to: with or without a window manager, a key press ends the saver.
+void take_keyboard(QWidget& focus_box);
+
+}  // namespace glimmerfen

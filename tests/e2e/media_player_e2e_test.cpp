@@ -1,0 +1,206 @@
+// The movie player widget for real: libmpv drawing into the widget's native window on a
+// private Xvfb, movies of known colour and size made by ffmpeg, real clicks by xdotool.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "x_harness.h"
+
+using namespace glimmerfen::test;
+
+namespace {
+
+const QRgb kMovie = qRgb(0x33, 0x66, 0xcc);  // the solid movie's colour
+const QRgb kHost = qRgb(0x40, 0x40, 0x40);   // the window around the player
+const QRgb kRed = qRgb(0xcc, 0x33, 0x33), kBlue = qRgb(0x33, 0x33, 0xcc);
+
+void ffmpeg(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"ffmpeg", "-loglevel", "error", "-y"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ASSERT_EQ(run(argv, {}, 60s), 0);
+}
+
+// The player in a window of its own process (tests/support/player_host.cpp).
+class Host {
+public:
+    Host(const Xvfb& x, const std::vector<std::string>& steps) : process_(argv(steps), x.env()) {
+        if (!eventually([&] { return process_.out().find("ready ") != std::string::npos; }, 20s))
+            throw std::runtime_error("player host did not get ready: " + process_.err());
+        std::smatch m;
+        const std::string out = process_.out();
+        if (std::regex_search(out, m, std::regex("ready (\\d+) (\\d+)"))) top_ = std::stoul(m[1]);
+    }
+    // The "size W H ms T" lines, one for each file step.
+    struct Size {
+        int w, h, ms;
+    };
+    std::vector<Size> sizes() const {
+        std::vector<Size> out;
+        const std::string text = process_.out();
+        const std::regex line("size (-?\\d+) (-?\\d+) ms (\\d+)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+            out.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+        return out;
+    }
+    std::string out() const { return process_.out(); }
+    Window top() const { return top_; }
+
+private:
+    static std::vector<std::string> argv(const std::vector<std::string>& steps) {
+        std::vector<std::string> a{GLIMMERFEN_PLAYER_HOST};
+        a.insert(a.end(), steps.begin(), steps.end());
+        return a;
+    }
+    mutable Child process_;
+    Window top_ = 0;
+};
+
+class PlayerE2E : public ::testing::Test {
+protected:
+    Xvfb x;
+    TempDir media;
+
+    QRgb pixel(int px, int py) const { return x.grab(px, py, 1, 1).pixel(0, 0); }
+    bool shows(int px, int py, QRgb colour, Ms timeout = 3s) const {
+        return eventually([&] { return near_colour(pixel(px, py), colour); }, timeout);
+    }
+    // A solid 320 x 240 movie in kMovie, two seconds long.
+    std::string solid_movie() {
+        const std::string path = media.file("solid.mp4");
+        ffmpeg({"-f", "lavfi", "-i", "color=c=0x3366cc:s=320x240:r=25:d=2", "-c:v", "libx264", "-pix_fmt",
+                "yuv420p", path});
+        return path;
+    }
+    // Half a second of red, then half a second of blue.
+    std::string two_colour_movie() {
+        const std::string path = media.file("two.mp4");
+        ffmpeg({"-filter_complex",
+                "color=c=0xcc3333:s=160x120:r=25:d=0.5[a];color=c=0x3333cc:s=160x120:r=25:d=0.5[b];"
+                "[a][b]concat=n=2:v=1:a=0",
+                "-c:v", "libx264", "-pix_fmt", "yuv420p", path});
+        return path;
+    }
+    // How often the colour at (px, py) changes between red and blue within `span`.
+    int colour_changes(int px, int py, Ms span) const {
+        int changes = 0;
+        int last = -1;
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            const QRgb p = pixel(px, py);
+            const int now = near_colour(p, kRed, 40) ? 0 : near_colour(p, kBlue, 40) ? 1 : -1;
+            if (now >= 0 && last >= 0 && now != last) ++changes;
+            if (now >= 0) last = now;
+            std::this_thread::sleep_for(30ms);
+        }
+        return changes;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlayerE2E, TakesTheNaturalSizeWhileHiddenAndShowsThePicture) {
+    Host host(x, {"show", "hide", "file", solid_movie(), "show"});
+    const auto sizes = host.sizes();
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].w, 320);
+    EXPECT_EQ(sizes[0].h, 240);
+    EXPECT_TRUE(shows(160, 120, kMovie));
+    EXPECT_TRUE(shows(2, 2, kMovie));
+    EXPECT_TRUE(shows(317, 237, kMovie));
+    EXPECT_TRUE(near_colour(pixel(323, 120), kHost));
+    EXPECT_TRUE(near_colour(pixel(160, 243), kHost));
+}
+
+TEST_F(PlayerE2E, StretchesThePictureToItsGeometry) {
+    const std::string movie = solid_movie();
+    struct Case {
+        int w, h, left, top;
+    } cases[] = {{600, 400, 20, 30}, {100, 50, 500, 400}};
+    for (const Case& c : cases) {
+        Host host(x, {"file", movie, "geometry", std::to_string(c.w), std::to_string(c.h), std::to_string(c.left),
+                      std::to_string(c.top), "show"});
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_TRUE(shows(c.left + 2, c.top + 2, kMovie));
+        EXPECT_TRUE(shows(c.left + c.w - 3, c.top + c.h - 3, kMovie));
+        EXPECT_TRUE(near_colour(pixel(c.left - 3, c.top + c.h / 2), kHost));
+        EXPECT_TRUE(near_colour(pixel(c.left + c.w + 2, c.top + c.h / 2), kHost));
+        EXPECT_TRUE(near_colour(pixel(c.left + c.w / 2, c.top - 3), kHost));
+        EXPECT_TRUE(near_colour(pixel(c.left + c.w / 2, c.top + c.h + 2), kHost));
+    }
+}
+
+TEST_F(PlayerE2E, KeepsPlayingAcrossLoops) {
+    Host host(x, {"show", "hide", "file", two_colour_movie(), "show"});
+    ASSERT_TRUE(eventually([&] { return near_colour(pixel(80, 60), kRed, 40) || near_colour(pixel(80, 60), kBlue, 40); },
+                           3s));
+    // Four seconds are four passes of the one-second movie: eight changes of colour.
+    EXPECT_GE(colour_changes(80, 60, 4s), 6);
+}
+
+TEST_F(PlayerE2E, AFileWithoutAPictureKeepsTheSizeTheControlHad) {
+    const std::string movie = solid_movie();
+    const std::string text = media.file("notes.txt");
+    std::ofstream(text) << "not a movie\n" << movie << "\n";
+    const std::string sound = media.file("tone.wav");
+    ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=1", sound});
+    const std::string never = media.file("never");  // a pipe that nobody writes: no answer at all
+    ASSERT_EQ(mkfifo(never.c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        int most_ms;
+    } cases[] = {{"", 1000},       {media.file("missing.mp4"), 2000}, {text, 2000}, {sound, 2000},
+                 {media.path(), 2000}, {never, 6500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("file \"" + c.name + "\"");
+        Host host(x, {"show", "hide", "file", movie, "file", c.name, "show"});
+        const auto sizes = host.sizes();
+        ASSERT_EQ(sizes.size(), 2u);
+        EXPECT_EQ(sizes[1].w, 320);
+        EXPECT_EQ(sizes[1].h, 240);
+        EXPECT_LE(sizes[1].ms, c.most_ms);
+    }
+    // Nothing played before: the control keeps the size it was given.
+    Host fresh(x, {"geometry", "200", "150", "0", "0", "autosize", "1", "file", text, "show"});
+    ASSERT_EQ(fresh.sizes().size(), 1u);
+    EXPECT_EQ(fresh.sizes()[0].w, 200);
+    EXPECT_EQ(fresh.sizes()[0].h, 150);
+}
+
+TEST_F(PlayerE2E, ClicksOnTheMovieStayWithIt) {
+    Host host(x, {"file", solid_movie(), "show"});
+    ASSERT_TRUE(shows(100, 100, kMovie));
+    x.xdotool({"mousemove", "100", "100", "click", "1", "click", "3", "click", "--repeat", "2", "1"});
+    x.xdotool({"mousemove", "500", "400", "click", "1"});
+    ASSERT_TRUE(eventually([&] { return host.out().find("parent-press 500 400") != std::string::npos; }, 3s))
+        << "a click beside the movie reaches the window";
+    EXPECT_EQ(host.out().find("parent-press 100 100"), std::string::npos) << host.out();
+}
+
+TEST_F(PlayerE2E, PlaysOnInAWindowReparentedLater) {
+    ForeignWindow pane(x, "host pane", 700, 520);
+    Host host(x, {"show", "hide", "file", two_colour_movie(), "show"});
+    ASSERT_NE(host.top(), 0u);
+    XReparentWindow(x.connection(), host.top(), pane.id(), 30, 20);
+    XSync(x.connection(), False);
+    EXPECT_TRUE(shows(30 + 640 + 10, 20 + 240, qRgb(0x80, 0x80, 0x80))) << "the pane around the window";
+    EXPECT_GE(colour_changes(30 + 80, 20 + 60, 2500ms), 3) << "the movie plays on at its new place";
+}
+
+// mpv's X11 output resets Xlib's error handler to the fatal default when it closes; the
+// program's own (ignore protocol errors) must be back afterwards.
+TEST_F(PlayerE2E, XErrorsStayHarmlessAfterMpvsOutputCloses) {
+    const std::string movie = solid_movie();
+    const std::vector<std::vector<std::string>> runs = {
+        {"file", movie, "show", "file", media.file("missing.mp4"), "xerror-after", "1000"},
+        {"file", movie, "show", "destroy-player", "xerror-after", "500"},
+    };
+    for (const auto& steps : runs) {
+        SCOPED_TRACE(steps[3]);
+        Host host(x, steps);
+        EXPECT_TRUE(eventually([&] { return host.out().find("survived-xerror") != std::string::npos; }, 4s))
+            << host.out();
+    }
+}

@@ -1,0 +1,117 @@
+// The player's configuration and its plain functions against the real libmpv, without a
+// display: the options are ones this libmpv knows, the repeating timeline opens with
+// awkward paths, and the volume formula gives the gain it promises on mpv's own curve.
+#include <mpv/client.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "platform/edl_repeat.h"
+#include "platform/mpv_options.h"
+#include "platform/mpv_volume.h"
+#include "x_harness.h"
+
+using namespace glimmerfen;
+using namespace glimmerfen::test;
+
+namespace {
+
+struct Destroy {
+    void operator()(mpv_handle* h) const { mpv_terminate_destroy(h); }
+};
+using Mpv = std::unique_ptr<mpv_handle, Destroy>;
+
+Mpv headless(const std::vector<std::pair<std::string, std::string>>& options) {
+    Mpv mpv(mpv_create());
+    if (!mpv) return mpv;
+    for (const auto& [k, v] : options) EXPECT_EQ(mpv_set_option_string(mpv.get(), k.c_str(), v.c_str()), 0) << k;
+    EXPECT_EQ(mpv_initialize(mpv.get()), 0);
+    return mpv;
+}
+
+// Loads `url` and waits for the file's end (or `until` to hold); false on time-out.
+bool play(mpv_handle* mpv, const std::string& url, mpv_event_id until = MPV_EVENT_END_FILE) {
+    const char* cmd[] = {"loadfile", url.c_str(), nullptr};
+    if (mpv_command(mpv, cmd) < 0) return false;
+    for (int i = 0; i < 2000; ++i) {
+        const mpv_event* e = mpv_wait_event(mpv, 0.01);
+        if (e->event_id == until) return true;
+        if (e->event_id == MPV_EVENT_END_FILE) return false;
+    }
+    return false;
+}
+
+void ffmpeg(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"ffmpeg", "-loglevel", "error", "-y"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ASSERT_EQ(run(argv, {}, 60s), 0);
+}
+
+}  // namespace
+
+TEST(MpvConfig, EveryOptionIsKnownToThisLibmpv) {
+    Mpv mpv(mpv_create());
+    ASSERT_TRUE(mpv);
+    for (const MpvOption& o : kMpvOptions)
+        EXPECT_EQ(mpv_set_option_string(mpv.get(), o.name, o.value), 0) << o.name << "=" << o.value;
+    EXPECT_EQ(mpv_initialize(mpv.get()), 0);
+}
+
+TEST(MpvConfig, RepeatingTimelineOpensPathsWithSeparatorsInTheName) {
+    TempDir dir;
+    const std::string clip = dir.file("a;b,0,1%2%x.mp4");
+    ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=1", "-c:v", "libx264", "-pix_fmt", "yuv420p", clip});
+    Mpv mpv = headless({{"vo", "null"}, {"ao", "null"}, {"pause", "yes"}});
+    ASSERT_TRUE(mpv);
+    ASSERT_TRUE(play(mpv.get(), edl_repeat_url(clip, 3), MPV_EVENT_FILE_LOADED));
+    double duration = 0;
+    ASSERT_EQ(mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &duration), 0);
+    EXPECT_NEAR(duration, 3.0, 0.1) << "three passes of a one-second clip";
+}
+
+TEST(MpvConfig, VolumeGivesTheLevelsGainThroughMpv) {
+    TempDir dir;
+    const std::string tone = dir.file("tone.wav");
+    ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1", "-ac", "1", tone});
+    // The whole mix as raw float samples (with 16-bit samples mpv steps the gain in
+    // 1/256ths, which would blur the formula's check), then its RMS level.
+    auto rms_at = [&](std::int32_t level, bool mute) {
+        const std::string out = dir.file("out.raw");
+        Mpv mpv = headless({{"vo", "null"},
+                            {"ao", "pcm"},
+                            {"ao-pcm-file", out},
+                            {"ao-pcm-waveheader", "no"},
+                            {"audio-format", "float"},
+                            {"audio-channels", "mono"},
+                            {"config", "no"}});
+        double v = mpv_volume_for(level);
+        mpv_set_property(mpv.get(), "volume", MPV_FORMAT_DOUBLE, &v);
+        int m = mute;
+        mpv_set_property(mpv.get(), "mute", MPV_FORMAT_FLAG, &m);
+        EXPECT_TRUE(play(mpv.get(), tone));
+        mpv.reset();
+        std::ifstream g(out, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(g)), {});
+        double sum = 0;
+        const std::size_t n = bytes.size() / sizeof(float);
+        for (std::size_t i = 0; i < n; ++i) {
+            float x;
+            std::memcpy(&x, bytes.data() + sizeof x * i, sizeof x);
+            sum += double(x) * x;
+        }
+        EXPECT_GT(n, 40000u) << "about a second at 48 kHz";
+        return n ? std::sqrt(sum / n) : 0.0;
+    };
+    const double full = rms_at(0, false);
+    ASSERT_GT(full, 0.01);
+    for (std::int32_t level : {-600, -2000, -4500})
+        EXPECT_NEAR(20 * std::log10(rms_at(level, false) / full), level / 100.0, 0.05) << level;
+    EXPECT_EQ(rms_at(-10000, false), 0.0);
+    EXPECT_EQ(rms_at(0, true), 0.0);
+}

@@ -1,0 +1,379 @@
+// The saver as the user meets it: the real program with "/s" on a private X server, a movie
+// made by ffmpeg, screenshots read back pixel by pixel, real pointer and keyboard input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "x_harness.h"
+
+// After the toolkit's headers (in the harness): Xlib's macros would break them.
+#include <X11/extensions/Xfixes.h>
+
+using namespace glimmerfen::test;
+
+namespace {
+
+// Colours as the settings store holds them (0x00BBGGRR) and as screenshots show them.
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kGreen = qRgb(0, 255, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+const std::string kGreenStored = "65280";
+const std::string kBlueStored = "16711680";
+
+// A 320 x 240 movie of one solid colour.
+constexpr int kMovW = 320, kMovH = 240;
+
+void make_movie(const std::string& path, const std::string& colour_hex) {
+    const int rc =
+        run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+             "color=c=" + colour_hex + ":s=" + std::to_string(kMovW) + "x" + std::to_string(kMovH) + ":r=25:d=2",
+             "-c:v", "libx264", "-pix_fmt", "yuv420p", path},
+            {}, 30s);
+    if (rc != 0) throw std::runtime_error("ffmpeg could not make the test movie");
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+class SaverE2EBase : public ::testing::Test {
+protected:
+    SaverE2EBase(int width, int height) : x(width, height) {}
+    Xvfb x;
+    TempDir dir;
+    std::string movie = dir.file("red.mp4");
+
+    void SetUp() override { make_movie(movie, "0xff0000"); }
+
+    std::map<std::string, std::string> env() const {
+        auto e = x.env();
+        e["XDG_CONFIG_HOME"] = dir.path();
+        return e;
+    }
+
+    // The movie red at 100 % on a green screen, unless the keys say otherwise.
+    std::unique_ptr<Child> start(std::map<std::string, std::string> keys = {}) {
+        keys.emplace("MovName", movie);
+        keys.emplace("BGColor", kGreenStored);
+        keys.emplace("PlaySize", "1");
+        write_settings(dir.path(), keys);
+        auto c = std::make_unique<Child>(std::vector<std::string>{program_path(), "/s"}, env());
+        EXPECT_NE(x.find_window("SAVER Screen", 10s), 0u) << c->err();
+        return c;
+    }
+
+    QRgb pixel(int px, int py) const { return x.grab(px, py, 1, 1).pixel(0, 0); }
+
+    // Waits until the screen shows `colour` at the point: the movie has drawn its frame.
+    bool shows(int px, int py, QRgb colour, Ms timeout = 10s) const {
+        return eventually([&] { return near_colour(pixel(px, py), colour); }, timeout);
+    }
+
+    // What is wrong with the screen for the movie to fill `r` with the background just outside
+    // each of its edges; empty when all is right.
+    std::string movie_faults(const Rect& r, QRgb background) const {
+        const QImage s = x.grab();
+        auto at = [&](int px, int py) {
+            return s.pixel(std::clamp(px, 0, s.width() - 1), std::clamp(py, 0, s.height() - 1));
+        };
+        std::string faults;
+        auto check = [&](int px, int py, QRgb want, const char* where) {
+            if (!near_colour(at(px, py), want))
+                faults += std::string(where) + " at " + std::to_string(px) + "," + std::to_string(py) + "; ";
+        };
+        for (auto [px, py] : {std::pair{r.x + 2, r.y + 2},
+                              {r.x + r.w - 3, r.y + 2},
+                              {r.x + 2, r.y + r.h - 3},
+                              {r.x + r.w - 3, r.y + r.h - 3}})
+            check(px, py, kRed, "movie");
+        if (r.x > 0) check(r.x - 3, r.y + r.h / 2, background, "left of it");
+        if (r.y > 0) check(r.x + r.w / 2, r.y - 3, background, "above it");
+        if (r.x + r.w < s.width()) check(r.x + r.w + 2, r.y + r.h / 2, background, "right of it");
+        if (r.y + r.h < s.height()) check(r.x + r.w / 2, r.y + r.h + 2, background, "below it");
+        return faults;
+    }
+
+    void expect_movie_at(const Rect& r, QRgb background, const std::string& what) const {
+        std::string faults;
+        eventually([&] { return (faults = movie_faults(r, background)).empty(); }, 10s);
+        EXPECT_EQ(faults, "") << what;
+    }
+
+    // Ends the saver and wipes what it left on the screen (nothing repaints the bare root of
+    // Xvfb), so that the next run's pixels are its own.
+    void end_and_wipe(std::unique_ptr<Child>& saver) {
+        saver->signal(SIGKILL);
+        ASSERT_TRUE(saver->wait_exit(5s));
+        wipe();
+    }
+
+    void wipe() {
+        ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 5s));
+        XClearWindow(x.connection(), x.root());
+        XSync(x.connection(), False);
+    }
+
+    // The caption's box: the blue area that reaches the given screen corner.
+    Rect caption_box(const QImage& s, bool right, bool bottom) const {
+        const int cx = right ? s.width() - 1 : 0, cy = bottom ? s.height() - 1 : 0;
+        const int dx = right ? -1 : 1, dy = bottom ? -1 : 1;
+        int w = 0, h = 0;
+        while (w < s.width() && near_colour(s.pixel(cx + dx * w, cy), kBlue, 40)) ++w;
+        while (h < s.height() && near_colour(s.pixel(cx, cy + dy * h), kBlue, 40)) ++h;
+        return {right ? s.width() - w : 0, bottom ? s.height() - h : 0, w, h};
+    }
+
+    bool cursor_is_blank() const {
+        XFixesCursorImage* img = XFixesGetCursorImage(x.connection());
+        if (!img) return false;
+        bool blank = true;
+        for (int i = 0; i < img->width * img->height; ++i)
+            if ((img->pixels[i] >> 24) & 0xff) blank = false;
+        XFree(img);
+        return blank;
+    }
+};
+
+class SaverE2E : public SaverE2EBase {
+protected:
+    SaverE2E() : SaverE2EBase(1024, 768) {}
+};
+
+// 2560 pixels are 38400 twips at 96 DPI: beyond a 16-bit number.
+class SaverWideScreenE2E : public SaverE2EBase {
+protected:
+    SaverWideScreenE2E() : SaverE2EBase(2560, 1440) {}
+};
+
+}  // namespace
+
+TEST_F(SaverWideScreenE2E, CoversAScreenWiderThanSixteenBitsOfTwips) {
+    auto saver = start({{"PlaySize", "3"}});
+    ASSERT_TRUE(shows(1280, 720, kRed));
+    EXPECT_TRUE(shows(2557, 1437, kRed)) << "the window reaches the bottom-right corner";
+    EXPECT_TRUE(shows(2, 2, kRed));
+    x.xdotool({"key", "a"});
+    EXPECT_TRUE(saver->wait_exit(2s));
+}
+
+TEST_F(SaverE2E, MovieRectangleForEachPlaySize) {
+    struct Case {
+        const char* play_size;
+        Rect movie;
+    } cases[] = {
+        {"0", {432, 324, 160, 120}},  // 50 %, centred
+        {"1", {352, 264, 320, 240}},  // 100 %
+        {"2", {192, 144, 640, 480}},  // 200 %
+        {"3", {0, 0, 1024, 768}},     // full screen, no caption
+        {"7", {0, 0, 320, 240}},      // no such size: natural size, top left
+    };
+    for (const Case& c : cases) {
+        auto saver = start({{"PlaySize", c.play_size}});
+        expect_movie_at(c.movie, kGreen, std::string("PlaySize ") + c.play_size);
+        end_and_wipe(saver);
+    }
+}
+
+TEST_F(SaverE2E, CaptionInItsCornerWithItsColours) {
+    struct Case {
+        const char* pos;
+        bool right, bottom;
+    } cases[] = {{"0", false, false}, {"1", true, false}, {"2", false, true}, {"3", true, true}};
+    for (const Case& c : cases) {
+        auto saver = start({{"Strflg", "1"},
+                            {"LblStr", "WWWW MMMM"},
+                            {"LblFontSize", "20"},
+                            {"LblColor", "16777215"},
+                            {"LblBColor", kBlueStored},
+                            {"LblPos", c.pos}});
+        ASSERT_TRUE(shows(512, 384, kRed)) << c.pos;
+        ASSERT_TRUE(shows(c.right ? 1023 : 0, c.bottom ? 767 : 0, kBlue)) << "LblPos " << c.pos;
+        const QImage s = x.grab();
+        const Rect box = caption_box(s, c.right, c.bottom);
+        EXPECT_GT(box.w, 60) << c.pos;
+        EXPECT_GT(box.h, 15) << c.pos;
+        EXPECT_LT(box.w, 400) << c.pos;
+        EXPECT_LT(box.h, 60) << c.pos;
+        int white = 0;
+        for (int py = box.y; py < box.y + box.h; ++py)
+            for (int px = box.x; px < box.x + box.w; ++px) white += near_colour(s.pixel(px, py), kWhite, 60);
+        EXPECT_GT(white, 50) << "the text is drawn in LblColor, LblPos " << c.pos;
+        // The diagonally opposite corner shows the background, not another caption.
+        EXPECT_TRUE(near_colour(s.pixel(c.right ? 0 : 1023, c.bottom ? 0 : 767), kGreen)) << c.pos;
+        end_and_wipe(saver);
+    }
+}
+
+TEST_F(SaverE2E, FullScreenMovieMakesRoomForTheCaption) {
+    struct Case {
+        const char* pos;
+        bool bottom;
+    } cases[] = {
+        {"1", false},  // top right: the movie moves down by the caption's height
+        {"2", true},   // bottom left: the movie stays at the top and ends above the caption
+    };
+    for (const Case& c : cases) {
+        auto saver = start({{"PlaySize", "3"},
+                            {"Strflg", "1"},
+                            {"LblStr", "WWWW"},
+                            {"LblFontSize", "20"},
+                            {"LblBColor", kBlueStored},
+                            {"LblPos", c.pos}});
+        ASSERT_TRUE(shows(c.bottom ? 0 : 1023, c.bottom ? 767 : 0, kBlue)) << c.pos;
+        const Rect box = caption_box(x.grab(), !c.bottom, c.bottom);
+        ASSERT_GT(box.h, 10) << c.pos;
+        // Beside the caption, in the strip the movie gave up, the background shows.
+        expect_movie_at({0, c.bottom ? 0 : box.h, 1024, 768 - box.h}, kGreen, std::string("LblPos ") + c.pos);
+        end_and_wipe(saver);
+    }
+}
+
+TEST_F(SaverE2E, TheClockAdvances) {
+    auto saver = start({{"Timeflg", "1"}, {"LblFontSize", "20"}, {"LblBColor", kBlueStored}, {"LblPos", "0"}});
+    ASSERT_TRUE(shows(0, 0, kBlue));
+    const QImage first = x.grab(0, 0, 200, 40);
+    EXPECT_TRUE(eventually([&] { return x.grab(0, 0, 200, 40) != first; }, 1500ms))
+        << "the caption changes within a second and a half";
+    EXPECT_TRUE(saver->running());
+}
+
+TEST_F(SaverE2E, OnePixelPointerMoveEndsItWithinASecond) {
+    auto saver = start();
+    ASSERT_TRUE(shows(512, 384, kRed));
+    x.xdotool({"mousemove_relative", "--", "1", "0"});
+    const auto moved = std::chrono::steady_clock::now();
+    ASSERT_TRUE(saver->wait_exit(3s));
+    EXPECT_LT(std::chrono::steady_clock::now() - moved, 1s);
+    EXPECT_EQ(saver->exit_code(), 0);
+}
+
+TEST_F(SaverE2E, WithoutInputItKeepsRunning) {
+    auto saver = start();
+    ASSERT_TRUE(shows(512, 384, kRed));
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(saver->running());
+    EXPECT_NE(x.find_window("SAVER Screen"), 0u);
+}
+
+TEST_F(SaverE2E, KeyPressEndsItEvenWhenAnotherWindowHasTheFocus) {
+    ForeignWindow other(x, "other program", 200, 200);
+    for (const char* key : {"a", "shift"}) {
+        auto saver = start();
+        ASSERT_TRUE(shows(512, 384, kRed));
+        EXPECT_TRUE(shows(100, 100, kGreen)) << "the saver covers the other window";
+        // Without the saver's keyboard grab the key would go to the other window.
+        x.xdotool({"windowfocus", std::to_string(other.id())});
+        x.xdotool({"key", key});
+        ASSERT_TRUE(saver->wait_exit(2s)) << key;
+        EXPECT_EQ(saver->exit_code(), 0);
+        wipe();
+    }
+}
+
+TEST_F(SaverE2E, KeyboardHeldByAnotherClientAtTheStartIsTakenOnceFree) {
+    ForeignWindow other(x, "other program", 200, 200);
+    ASSERT_EQ(XGrabKeyboard(x.connection(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    XSync(x.connection(), False);
+    auto saver = start();
+    ASSERT_TRUE(shows(512, 384, kRed));
+    XUngrabKeyboard(x.connection(), CurrentTime);
+    XSync(x.connection(), False);
+    std::this_thread::sleep_for(500ms);
+    x.xdotool({"windowfocus", std::to_string(other.id())});
+    x.xdotool({"key", "a"});
+    EXPECT_TRUE(saver->wait_exit(2s));
+}
+
+TEST_F(SaverE2E, UnderAWindowManagerItStillCoversTheScreenAndTakesTheKeys) {
+    Child wm({"openbox"}, x.env());
+    ForeignWindow other(x, "other program", 300, 300);
+    // The manager runs once it has put the other window into a frame of its own.
+    ASSERT_TRUE(eventually(
+        [&] {
+            Window root, parent, *children = nullptr;
+            unsigned n = 0;
+            if (!XQueryTree(x.connection(), other.id(), &root, &parent, &children, &n)) return false;
+            if (children) XFree(children);
+            return parent != root;
+        },
+        5s))
+        << wm.err();
+    auto saver = start();
+    ASSERT_TRUE(shows(512, 384, kRed));
+    EXPECT_TRUE(shows(5, 5, kGreen)) << "no frame or title bar of the manager shows";
+    EXPECT_TRUE(shows(150, 150, kGreen)) << "the other window is covered";
+    x.xdotool({"windowfocus", std::to_string(other.id())});
+    x.xdotool({"key", "a"});
+    EXPECT_TRUE(saver->wait_exit(2s));
+}
+
+TEST_F(SaverE2E, ClickOnTheBareWindowEndsItClickOnTheMovieOrCaptionDoesNot) {
+    struct Case {
+        const char* where;
+        int px, py;
+        bool ends;
+    } cases[] = {
+        {"the movie", 512, 384, false},
+        {"the caption", 5, 5, false},
+        {"the bare window", 900, 700, true},
+    };
+    for (const Case& c : cases) {
+        // The pointer is placed before the saver starts, so that the click comes without motion.
+        x.xdotool({"mousemove", std::to_string(c.px), std::to_string(c.py)});
+        auto saver = start({{"Strflg", "1"}, {"LblStr", "WWWW"}, {"LblBColor", kBlueStored}, {"LblPos", "0"}});
+        ASSERT_TRUE(shows(512, 384, kRed));
+        ASSERT_TRUE(shows(1, 1, kBlue));
+        x.xdotool({"click", "1"});
+        if (c.ends) {
+            EXPECT_TRUE(saver->wait_exit(400ms)) << "a click on " << c.where << " ends the saver at once";
+        } else {
+            std::this_thread::sleep_for(1200ms);
+            EXPECT_TRUE(saver->running()) << "a click on " << c.where << " is that control's own";
+        }
+        end_and_wipe(saver);
+    }
+}
+
+TEST_F(SaverE2E, PointerIsInvisibleWhileItRunsAndBackAfterwards) {
+    struct Case {
+        const char* where;
+        int px, py;
+    } cases[] = {{"the bare window", 300, 300}, {"the movie's own window", 512, 384}};
+    for (const Case& c : cases) {
+        // Placed before the start: any motion while the saver runs would end it.
+        x.xdotool({"mousemove", std::to_string(c.px), std::to_string(c.py)});
+        ASSERT_TRUE(eventually([&] { return !cursor_is_blank(); }, 2s)) << "the check sees a visible pointer";
+        auto saver = start({{"PlaySize", "0"}});
+        ASSERT_TRUE(shows(512, 384, kRed));
+        EXPECT_TRUE(eventually([&] { return cursor_is_blank(); }, 2s)) << "over " << c.where;
+        x.xdotool({"key", "a"});
+        ASSERT_TRUE(saver->wait_exit(3s));
+        wipe();
+    }
+}
+
+TEST_F(SaverE2E, MissingMovieStillGivesARunningSaverThatEndsOnInput) {
+    auto saver = start({{"MovName", dir.file("no-such-movie.mp4")}});
+    ASSERT_TRUE(shows(5, 5, kGreen));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(saver->running());
+    x.xdotool({"key", "space"});
+    ASSERT_TRUE(saver->wait_exit(2s));
+    EXPECT_EQ(saver->exit_code(), 0);
+}
+
+TEST_F(SaverE2E, ASecondSaverEndsAtOnceWhileTheFirstRuns) {
+    auto saver = start();
+    ASSERT_TRUE(shows(512, 384, kRed));
+    Child second({program_path(), "/s"}, env());
+    ASSERT_TRUE(second.wait_exit(5s));
+    EXPECT_EQ(second.exit_code(), 0);
+    EXPECT_TRUE(saver->running());
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "saver/caption_label.h"
+#include "saver/caption_text.h"
+
+using namespace glimmerfen;
+
+TEST(CaptionText, EveryFlagCombinationWithAFixedClock) {
+    const QDateTime at(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const QLocale c_locale = QLocale::c();
+    struct Case {
+        int d, t, s;
+        const char* lbl;
+        const char* out;
+    } cases[] = {
+        {0, 0, 0, "txt", ""},
+        {1, 0, 0, "txt", "2026/03/04"},
+        {0, 1, 0, "txt", "05:06:07"},
+        {0, 0, 1, "txt", "txt"},
+        {1, 1, 0, "txt", "2026/03/04 05:06:07"},
+        {1, 0, 1, "txt", "2026/03/04 txt"},
+        {0, 1, 1, "txt", "05:06:07 txt"},
+        {1, 1, 1, "txt", "2026/03/04 05:06:07 txt"},
+        {2, 0, -1, "", "2026/03/04 "},  // any non-zero flag is on; empty text keeps its space
+        {0, 0, 1, "", ""},
+        {1, 0, 1, " lead", "2026/03/04  lead"},
+        {0, 0, 1, "a&b&&c", "a&b&&c"},  // the text is kept; the label draws the ampersands
+    };
+    for (const Case& c : cases) {
+        SaverOption o;
+        o.Dateflg = static_cast<std::int16_t>(c.d);
+        o.Timeflg = static_cast<std::int16_t>(c.t);
+        o.Strflg = static_cast<std::int16_t>(c.s);
+        o.LblStr = QString::fromUtf8(c.lbl);
+        EXPECT_EQ(caption_text(
+                      o, [&] { return at; }, c_locale),
+                  QString::fromUtf8(c.out))
+            << c.d << c.t << c.s << " '" << c.lbl << "'";
+    }
+}
+
+TEST(CaptionText, EachClockPieceReadsTheClockWhenItIsAppended) {
+    SaverOption o;
+    o.Dateflg = 1;
+    o.Timeflg = 1;
+    // Midnight passes between the two pieces.
+    QDateTime moments[] = {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)),
+                           QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0))};
+    int reads = 0;
+    EXPECT_EQ(caption_text(
+                  o, [&] { return moments[reads++]; }, QLocale::c()),
+              "2026/12/31 00:00:00");
+}
+
+namespace {
+
+// The label drawn on its own, white on black, as an image.
+QImage drawn(const QString& text) {
+    QWidget parent;
+    CaptionLabel label(&parent);
+    QFont f = label.font();
+    f.setPixelSize(20);
+    label.setFont(f);
+    label.setColours(Qt::white, Qt::black);
+    label.setText(text);
+    return label.grab().toImage();
+}
+
+int lit_pixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) > 128;
+    return n;
+}
+
+}  // namespace
+
+TEST(CaptionLabel, SingleAmpersandUnderlinesTheNextCharacterDoubleShowsOne) {
+    const QImage plain = drawn("AB");
+    const QImage mnemonic = drawn("A&B");
+    const QImage doubled = drawn("A&&B");
+    const QImage literal_amp = drawn("A&&B&&");
+    EXPECT_EQ(mnemonic.size(), plain.size()) << "a single & takes no room";
+    EXPECT_GT(lit_pixels(mnemonic), lit_pixels(plain)) << "the B is underlined";
+    EXPECT_GT(doubled.width(), plain.width()) << "&& shows one &";
+    EXPECT_GT(literal_amp.width(), doubled.width());
+}
+
+TEST(CaptionLabel, TakesTheSizeOfItsTextAndKeepsALineForNoText) {
+    QWidget parent;
+    CaptionLabel label(&parent);
+    label.setText("Hello");
+    const QSize hello = label.size();
+    label.setText("Hello, world");
+    EXPECT_GT(label.width(), hello.width());
+    EXPECT_EQ(label.height(), hello.height());
+    label.setText("");
+    EXPECT_EQ(label.width(), 0);
+    EXPECT_EQ(label.height(), hello.height()) << "the empty caption still has a line's height";
+    QFont f = label.font();
+    f.setPointSizeF(f.pointSizeF() * 3);
+    label.setText("Hello");
+    label.setFont(f);
+    EXPECT_GT(label.height(), hello.height()) << "a new font resizes the label";
+}
