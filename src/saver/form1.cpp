@@ -81,7 +81,11 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     Timer1.start();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // Ended from outside (a host's SIGTERM leaves the event loop): the music still goes
+    // through its stop, as on every exit.
+    if (!unloaded_) music_.bgm_ctl(BgmPlayer::stop);
+}
 
 void Form1::set_form1() {
     setWindowState(Qt::WindowNoState);

@@ -8,6 +8,7 @@
 
 #include "activity_watch.h"
 #include "music/bgm_player.h"
+#include "platform/win_types.h"
 #include "saver_run.h"
 #include "settings/saver_option.h"
 
@@ -18,6 +19,7 @@ class CursorApi;
 class FocusBox;
 class MciService;
 class MediaPlayer;
+class WindowApi;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -33,6 +35,12 @@ public:
     void set_form1();
     // The movie, the caption and the music, laid out once while the window is hidden.
     void init_dat();
+
+    // Under a screen-saver host of the desktop (XScreenSaver and the like): the same picture,
+    // drawn inside the host's window and following its size. Input, the pointer and the end
+    // are the host's: no activity watch (the run is not in saver mode), no cursor change, no
+    // keyboard grab, nothing raised. `windows` must outlive the form.
+    void show_in_host(HWND host, WindowApi& windows);
 
     bool unloaded() const { return unloaded_; }
 
@@ -64,6 +72,7 @@ private:
     CaptionLabel* lbl_Show;
     MediaPlayer* MediaPlayer1;
 
+    QTimer follow_host_;  // keeps the form the size of the host's window
     bool pressed_on_bare_window_ = false;
     bool unloaded_ = false;
 };

@@ -4,8 +4,13 @@
 #include <QIcon>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app_start.h"
+#include "host_request.h"
+#include "settings/saver_option.h"
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
@@ -58,6 +63,18 @@ int run_program(int argc, char** argv) {
     QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
 
     AppState state;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (is_host_request(args)) {
+        // A desktop host (XScreenSaver and the like) hands over a window to draw in.
+        const auto host = host_window(args, std::getenv("XSCREENSAVER_WINDOW"));
+        if (!host) {
+            std::fprintf(stderr, "Glimmerfen.scr: --window-id needs a window id\n");
+            return 1;
+        }
+        load_option(state.option, store);
+        if (!modes.run_hosted_saver(state, host->window)) return 0;
+        return QApplication::exec();
+    }
     switch (app_start(state, services)) {
         case StartResult::immediate_end:
         case StartResult::no_window:

@@ -1,25 +1,62 @@
 #include "real_modes.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/mci.h"
 #include "platform/x11_cursor_api.h"
+#include "platform/x11_window_api.h"
 #include "platform/x_connection.h"
 #include "preview/preview_mode.h"
 #include "saver/form1.h"
 
 namespace glimmerfen {
+namespace {
 
-// Wired to the saver, preview and dialog as each arrives.
-bool RealModes::run_saver(AppState& state) {
+Form1* load_form1(AppState& state, XConnection& x) {
     const SaverRun run{state.run.scr_w,   state.run.scr_h,     state.run.saver_mode, state.run.win_left,
                        state.run.win_top, state.run.win_width, state.run.win_height};
-    auto* form = new Form1(state.option, run, std::make_unique<X11CursorApi>(x_), make_mci_service());
+    auto* form = new Form1(state.option, run, std::make_unique<X11CursorApi>(x), make_mci_service());
     // Form1 is the saver's only window: the process ends when it is unloaded.
     QObject::connect(form, &Form1::unloading, [] { QCoreApplication::exit(0); });
-    form->set_form1();
+    return form;
+}
+
+}  // namespace
+
+RealModes::RealModes(XConnection& x) : x_(x), windows_(std::make_unique<X11WindowApi>(x)) {}
+
+RealModes::~RealModes() { delete form1_.data(); }
+
+bool RealModes::run_saver(AppState& state) {
+    form1_ = load_form1(state, x_);
+    form1_->set_form1();
     // An input while the movie was opening has unloaded the form already: no window is left.
-    return !form->unloaded();
+    return form1_ && !form1_->unloaded();
+}
+
+bool RealModes::run_hosted_saver(AppState& state, HWND host) {
+    // The host's window is the saver's screen. Not in saver mode: the host owns the input.
+    QSize size;
+    if (host == 0) {
+        size = QGuiApplication::primaryScreen()->size();
+    } else {
+        RECT r;
+        if (!windows_->GetWindowRect(host, &r)) return false;  // no such window: nothing to draw in
+        size = QSize(r.right - r.left, r.bottom - r.top);
+    }
+    state.run.saver_mode = false;
+    state.run.scr_w = static_cast<std::int16_t>(std::min(size.width(), 32767));
+    state.run.scr_h = static_cast<std::int16_t>(std::min(size.height(), 32767));
+    state.run.win_left = 0;
+    state.run.win_top = 0;
+    state.run.win_width = state.run.scr_w;
+    state.run.win_height = state.run.scr_h;
+    form1_ = load_form1(state, x_);
+    form1_->show_in_host(host, *windows_);
+    return form1_ && !form1_->unloaded();
 }
 bool RealModes::run_preview(AppState& state, std::int32_t pane_handle) {
     WindowTwips win;

@@ -1,20 +1,35 @@
 #pragma once
+#include <QPointer>
+#include <memory>
+
 #include "mode_launcher.h"
+#include "platform/win_types.h"
 
 namespace glimmerfen {
 
+class Form1;
+class X11WindowApi;
 class XConnection;
 
 // The modes as the real program runs them, on the real platform.
 class RealModes final : public ModeLauncher {
 public:
-    explicit RealModes(XConnection& x) : x_(x) {}
+    explicit RealModes(XConnection& x);
+    // A mode still running when the event loop ends (a termination signal) is torn down
+    // here, so its music is stopped and closed before the process ends.
+    ~RealModes() override;
+
     bool run_saver(AppState& state) override;
     bool run_preview(AppState& state, std::int32_t pane_handle) override;
     bool run_settings(AppState& state) override;
 
+    // The saver inside a desktop host's window (0: the root window), sized to that window.
+    bool run_hosted_saver(AppState& state, HWND host);
+
 private:
     XConnection& x_;
+    std::unique_ptr<X11WindowApi> windows_;
+    QPointer<Form1> form1_;
 };
 
 }  // namespace glimmerfen

@@ -1,0 +1,140 @@
+// The saver under a desktop screen-saver host: the test plays the host (XScreenSaver hands a
+// window over in XSCREENSAVER_WINDOW, its settings app with --window-id) and checks the
+// picture inside that window, the host's control of input, and a clean end on SIGTERM.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "x_harness.h"
+
+using namespace glimmerfen::test;
+
+namespace {
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kGreen = qRgb(0, 255, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr int kHostW = 640, kHostH = 480;
+
+class HostE2E : public ::testing::Test {
+protected:
+    Xvfb x;
+    TempDir dir;
+    ForeignWindow host{x, "host screen", kHostW, kHostH};
+    std::string audio = dir.file("audio.raw");
+
+    void SetUp() override {
+        ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=0xff0000:s=320x240:r=25:d=2",
+                       "-c:v", "libx264", "-pix_fmt", "yuv420p", dir.file("red.mp4")},
+                      {}, 30s),
+                  0);
+        ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=20",
+                       dir.file("music.wav")},
+                      {}, 30s),
+                  0);
+        write_settings(dir.path(), {{"MovName", dir.file("red.mp4")},
+                                    {"BgmName", dir.file("music.wav")},
+                                    {"PlaySize", "1"},
+                                    {"BGColor", "65280"},
+                                    {"Strflg", "1"},
+                                    {"LblStr", "host"},
+                                    {"LblBColor", "16711680"},
+                                    {"LblPos", "3"}});
+    }
+
+    std::map<std::string, std::string> env(const std::string& xscreensaver_window) const {
+        auto e = x.env();
+        e["XDG_CONFIG_HOME"] = dir.path();
+        e["SDL_AUDIODRIVER"] = "disk";
+        e["SDL_DISKAUDIOFILE"] = audio;
+        if (!xscreensaver_window.empty()) e["XSCREENSAVER_WINDOW"] = xscreensaver_window;
+        return e;
+    }
+
+    QRgb pixel(int px, int py) const { return x.grab(px, py, 1, 1).pixel(0, 0); }
+    bool shows(int px, int py, QRgb colour) const {
+        return eventually([&] { return near_colour(pixel(px, py), colour); }, 10s);
+    }
+
+    // The movie centred in the host's window on the chosen background, the caption in the
+    // host's bottom-right corner.
+    void expect_picture_in_host() const {
+        EXPECT_TRUE(shows(320, 240, kRed)) << "movie centre";
+        EXPECT_TRUE(shows(162, 122, kRed)) << "movie top-left";
+        EXPECT_TRUE(shows(477, 357, kRed)) << "movie bottom-right";
+        EXPECT_TRUE(shows(150, 240, kGreen)) << "background left of the movie";
+        EXPECT_TRUE(shows(5, 5, kGreen)) << "background at the host's corner";
+        EXPECT_TRUE(shows(kHostW - 2, kHostH - 2, kBlue)) << "caption in the host's bottom-right corner";
+        EXPECT_FALSE(near_colour(pixel(kHostW + 5, 5), kGreen)) << "nothing drawn outside the host's window";
+    }
+
+    std::uintmax_t audio_size() const {
+        std::error_code ec;
+        const auto n = std::filesystem::file_size(audio, ec);
+        return ec ? 0 : n;
+    }
+
+    // SIGTERM ends the process cleanly within a second, and the music output stops.
+    void expect_clean_end_on_sigterm(Child& saver) {
+        ASSERT_TRUE(eventually([&] { return audio_size() > 100000; }, 10s)) << "the music plays";
+        saver.signal(SIGTERM);
+        ASSERT_TRUE(saver.wait_exit(1s)) << "ended within a second";
+        EXPECT_EQ(saver.exit_code(), 0) << "ended by its own handler, not by the signal";
+        const auto size_at_end = audio_size();
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(audio_size(), size_at_end) << "no more sound after the end";
+        EXPECT_EQ(saver.err().find("rror"), std::string::npos) << saver.err();
+    }
+};
+
+}  // namespace
+
+TEST_F(HostE2E, XScreenSaverWindowInHexadecimalAndDecimal) {
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", static_cast<unsigned long>(host.id()));
+    for (const std::string& id : {std::string(hex), std::to_string(host.id())}) {
+        Child saver({program_path(), "--root"}, env(id));
+        expect_picture_in_host();
+        expect_clean_end_on_sigterm(saver);
+        XClearWindow(x.connection(), host.id());
+        XSync(x.connection(), False);
+    }
+}
+
+TEST_F(HostE2E, WindowIdFromTheSettingsApp) {
+    Child saver({program_path(), "--window-id", std::to_string(host.id())}, env(""));
+    expect_picture_in_host();
+    expect_clean_end_on_sigterm(saver);
+}
+
+TEST_F(HostE2E, InputIsTheHostsAndTheFormFollowsTheHostsSize) {
+    Child saver({program_path(), "-root"}, env(std::to_string(host.id())));
+    ASSERT_TRUE(shows(320, 240, kRed));
+    x.xdotool({"mousemove", "100", "100"});
+    x.xdotool({"mousemove", "300", "200"});
+    x.xdotool({"click", "1"});
+    x.xdotool({"key", "a"});
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_TRUE(saver.running()) << "no activity watch under a host";
+
+    XResizeWindow(x.connection(), host.id(), 800, 600);
+    XSync(x.connection(), False);
+    EXPECT_TRUE(shows(790, 590, kGreen)) << "the form grew with the host's window";
+}
+
+TEST_F(HostE2E, EndsWhenTheHostsWindowIsDestroyed) {
+    Child saver({program_path(), "--root"}, env(std::to_string(host.id())));
+    ASSERT_TRUE(shows(320, 240, kRed));
+    XDestroyWindow(x.connection(), host.id());
+    XSync(x.connection(), False);
+    EXPECT_TRUE(saver.wait_exit(2s));
+}
+
+TEST_F(HostE2E, AMalformedWindowIdEndsAtOnce) {
+    Child saver({program_path(), "--window-id", "nonsense"}, env(""));
+    ASSERT_TRUE(saver.wait_exit(3s));
+    EXPECT_EQ(saver.exit_code(), 1);
+}
