@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <clocale>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,7 +22,26 @@
 
 namespace glimmerfen {
 
+namespace {
+
+// Some activators (xautolock) start the saver with standard output and error closed. The
+// next files opened would then take those numbers — the X connections among them — and the
+// first warning a library prints would land in the X protocol stream and stall it.
+void keep_standard_streams_open() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1) {
+            const int null_fd = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            if (null_fd >= 0 && null_fd != fd) {
+                dup2(null_fd, fd);
+                close(null_fd);
+            }
+        }
+}
+
+}  // namespace
+
 int run_program(int argc, char** argv) {
+    keep_standard_streams_open();
     // Window handles on the command line are X11 window ids: the program needs X11 itself.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     // Forms and controls are placed in the screen's own pixels (twips / twips per pixel).

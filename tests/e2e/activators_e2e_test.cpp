@@ -1,0 +1,85 @@
+// Standalone screen-saver activators start "Glimmerfen.scr /s" in its own window; every
+// mode ends cleanly on SIGTERM, SIGINT and SIGHUP.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "x_harness.h"
+
+using namespace glimmerfen::test;
+
+namespace {
+
+class ActivatorsE2E : public ::testing::Test {
+protected:
+    Xvfb x;
+    TempDir dir;
+    std::string audio = dir.file("audio.raw");
+
+    void SetUp() override {
+        ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=0xff0000:s=320x240:r=25:d=2",
+                       "-c:v", "libx264", "-pix_fmt", "yuv420p", dir.file("red.mp4")},
+                      {}, 30s),
+                  0);
+        ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=20",
+                       dir.file("music.wav")},
+                      {}, 30s),
+                  0);
+        write_settings(dir.path(), {{"MovName", dir.file("red.mp4")}, {"BgmName", dir.file("music.wav")}});
+    }
+
+    std::map<std::string, std::string> env() const {
+        auto e = x.env();
+        e["XDG_CONFIG_HOME"] = dir.path();
+        e["SDL_AUDIODRIVER"] = "disk";
+        e["SDL_DISKAUDIOFILE"] = audio;
+        return e;
+    }
+
+    std::uintmax_t audio_size() const {
+        std::error_code ec;
+        const auto n = std::filesystem::file_size(audio, ec);
+        return ec ? 0 : n;
+    }
+};
+
+}  // namespace
+
+TEST_F(ActivatorsE2E, XautolockStartsTheSaverWhichEndsOnInput) {
+    Child locker({"xautolock", "-time", "10", "-locker", program_path() + " /s"}, env());
+    std::this_thread::sleep_for(500ms);  // xautolock takes its place on the display
+    ASSERT_TRUE(eventually([&] { return run({"xautolock", "-locknow"}, env()) == 0; }, 5s));
+    ASSERT_NE(x.find_window("SAVER Screen", 10s), 0u) << "the saver's window appeared";
+    // Running once the movie is on the screen (the saver has taken the keyboard by then).
+    ASSERT_TRUE(eventually([&] { return near_colour(x.grab(512, 384, 1, 1).pixel(0, 0), qRgb(255, 0, 0)); }, 10s));
+    std::this_thread::sleep_for(300ms);
+    x.xdotool({"key", "space"});
+    EXPECT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 2s)) << "a key ended it";
+    locker.signal(SIGTERM);
+}
+
+TEST_F(ActivatorsE2E, TheSaverEndsCleanlyOnEachTerminationSignal) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        std::filesystem::remove(audio);
+        Child saver({program_path(), "/s"}, env());
+        ASSERT_NE(x.find_window("SAVER Screen", 10s), 0u);
+        ASSERT_TRUE(eventually([&] { return audio_size() > 50000; }, 10s)) << "the music plays";
+        saver.signal(sig);
+        ASSERT_TRUE(saver.wait_exit(1s)) << "signal " << sig;
+        EXPECT_EQ(saver.exit_code(), 0) << "ended by its own handler: signal " << sig;
+        const auto at_end = audio_size();
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(audio_size(), at_end);
+    }
+}
+
+TEST_F(ActivatorsE2E, ThePreviewEndsCleanlyOnSigterm) {
+    ForeignWindow pane(x, "pane", 152, 112);
+    Child preview({program_path(), "/p", std::to_string(pane.id())}, env());
+    ASSERT_NE(x.find_window("preview window", 10s), 0u);
+    preview.signal(SIGTERM);
+    ASSERT_TRUE(preview.wait_exit(1s));
+    EXPECT_EQ(preview.exit_code(), 0);
+}
