@@ -17,7 +17,7 @@ FrmSetServices real_frm_set_services() {
     };
     s.report_save_failure = [](QWidget* owner) {
         // Not captioned like the dialog: that caption marks the one running dialog.
-        QMessageBox::warning(owner, QStringLiteral("Glimmerfen"),
+        QMessageBox::warning(owner, QString::fromUtf8("設定の保存"),
                              QString::fromUtf8("設定を保存できませんでした。\n"
                                                "設定ファイルのフォルダーに書き込めるか確認してください。"));
     };

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "x_harness.h"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -429,6 +432,37 @@ TEST_F(DialogE2E, ASecondCopyEndsAtOnceWhileTheDialogIsOpen) {
     }
     EXPECT_EQ(x.find_window("Glimmerfen Setting"), d.id) << "the only dialog is the first copy's";
     EXPECT_TRUE(program->running());
+    click(d, kCancel);
+    EXPECT_TRUE(ends());
+}
+
+TEST_F(DialogE2E, ARefusedSaveIsToldAndTheDialogStaysOpen) {
+    write_settings(config.path(), kUserSettings);
+    const std::string folder = config.path() + "/Glimmerfen";
+    const std::string before = read_file(settings_file(config.path()));
+    // Readable, not writable. Folder rights bind root only through another user: run the
+    // program as "nobody" then.
+    ASSERT_EQ(chmod(config.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(settings_file(config.path()).c_str(), 0644), 0);
+    std::vector<std::string> argv;
+    if (geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    argv.push_back(program_path());
+    argv.push_back("/c");
+    program.emplace(argv, env());
+    const DialogWindow d = wait_for_dialog();
+    ASSERT_NE(d.id, 0u);
+
+    tick(d, named("Check2"));
+    click(d, kOk);
+    ASSERT_NE(x.find_window("設定の保存", 5s), 0u) << "a message box tells the user";
+    x.xdotool({"key", "Return"});
+    ASSERT_TRUE(eventually([&] { return x.find_window("設定の保存") == 0; }, 5s));
+    EXPECT_TRUE(program->running());
+    EXPECT_EQ(x.find_window("Glimmerfen Setting"), d.id) << "the dialog stays open";
+    EXPECT_EQ(read_file(settings_file(config.path())), before);
+
+    settle();
     click(d, kCancel);
     EXPECT_TRUE(ends());
 }
