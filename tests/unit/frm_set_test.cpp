@@ -392,9 +392,16 @@ TEST_F(FrmSetTest, AStoredFontNotInTheListKeepsTheLabelsFont) {
 
 TEST_F(FrmSetTest, AColourChoiceGoesToTheRecordAndTheBoxAndRefreshesTheSample) {
     option.Timeflg = 1;
-    colour_answers = {0x0000ff00, -1, 0};
+    option.BGColor = 0x00111111;
+    // Box 0 and 1 take a colour, box 2 is cancelled, then box 0 takes black.
+    colour_answers = {0x00000080, 0x0000ff00, -1, 0};
     const FrmSetControls& c = open();
     int reads = clock_reads;
+    click(c.Colorbox[0]);
+    EXPECT_EQ(option.BGColor, 0x00000080);
+    EXPECT_EQ(c.Colorbox[0]->back_colour(), 0x00000080);
+    EXPECT_EQ(clock_reads, ++reads) << "refreshed although the sample does not show BGColor";
+
     click(c.Colorbox[1]);
     EXPECT_EQ(option.LblColor, 0x0000ff00);
     EXPECT_EQ(c.Colorbox[1]->back_colour(), 0x0000ff00);
@@ -403,17 +410,27 @@ TEST_F(FrmSetTest, AColourChoiceGoesToTheRecordAndTheBoxAndRefreshesTheSample) {
 
     click(c.Colorbox[2]);  // cancelled: all stays, the sample is refreshed all the same
     EXPECT_EQ(option.LblBColor, 0);
+    EXPECT_EQ(c.Colorbox[2]->back_colour(), 0);
     EXPECT_EQ(clock_reads, ++reads);
 
-    option.BGColor = 0x00111111;
     click(c.Colorbox[0]);  // black is a colour like any other
     EXPECT_EQ(option.BGColor, 0);
     EXPECT_EQ(c.Colorbox[0]->back_colour(), 0);
-    EXPECT_EQ(clock_reads, ++reads);
+    EXPECT_EQ(option.LblColor, 0x0000ff00) << "each box its own field";
 
     press(c.Command1);
     EXPECT_EQ(saved().LblColor, 0x0000ff00);
     EXPECT_EQ(saved().BGColor, 0);
+    EXPECT_EQ(saved().LblBColor, 0);
+}
+
+TEST_F(FrmSetTest, TheSampleBackColourComesFromTheThirdBox) {
+    colour_answers = {0x000000ff};
+    const FrmSetControls& c = open();
+    click(c.Colorbox[2]);
+    EXPECT_EQ(option.LblBColor, 0x000000ff);
+    EXPECT_EQ(option.LblColor, 16777215);
+    EXPECT_EQ(c.lbl_Show->palette().color(QPalette::Window), QColor(255, 0, 0));
 }
 
 TEST_F(FrmSetTest, CancelAfterAColourChoiceLeavesTheStoreAsItWas) {
