@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "colour_box.h"
+#include "sample_label.h"
 #include "platform/toolkit.h"
 
 namespace glimmerfen {
@@ -113,9 +114,8 @@ FrmSetControls build_frm_set_controls(QWidget* form) {
     c.Check6 = p.place(new QCheckBox(u8("ボールド"), c.Frame5), "Check6", 3960, 960, 1095, 255, 34);
     c.Check4 = p.place(new QCheckBox(u8("固定文字列"), c.Frame5), "Check4", 120, 1200, 1215, 255, 25);
     c.boxLabel = p.place(new QLineEdit(c.Frame5), "boxLabel", 120, 1440, 4935, 270, 26);
-    c.lbl_Show = p.place(new QLabel(c.Frame5), "lbl_Show", 120, 1800, 60, 180, 39);
+    c.lbl_Show = p.place(new SampleLabel(c.Frame5), "lbl_Show", 120, 1800, 60, 180, 39);
     c.lbl_Show->setAutoFillBackground(true);  // opaque: its back colour shows behind the text
-    c.lbl_Show->setTextFormat(Qt::PlainText);
     for (ColourBox* box : c.Colorbox) box->setToolTip(colour_tip);
 
     // Movie and music files.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dialog/colour_box.h"
+#include "dialog/sample_label.h"
 #include "platform/settings_store.h"
 #include "platform/toolkit.h"
 #include "settings/saver_option.h"
@@ -505,4 +506,24 @@ TEST_F(FrmSetTest, ARefusedSaveIsReportedAndTheDialogStaysOpen) {
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(c.boxLabel->text(), "kept");
+}
+
+TEST(SampleLabel, AmpersandsAreShownAsTheSystemsLabelsShowThem) {
+    QWidget host;
+    auto* sample = new glimmerfen::SampleLabel(&host);
+    auto* plain = new QLabel(&host);
+    plain->setTextFormat(Qt::PlainText);
+    auto picture = [](QLabel* l, const QString& text) {
+        l->setText(text);
+        l->adjustSize();
+        return l->grab().toImage();
+    };
+    // "&&" shows one ampersand: the same picture as the plain text with one.
+    EXPECT_EQ(picture(sample, "Tom && Jerry"), picture(plain, "Tom & Jerry"));
+    // A single one is not shown; the next letter is underlined, so the width is the same
+    // as without it but the picture is not.
+    const QImage marked = picture(sample, "&Jerry");
+    const QImage bare = picture(plain, "Jerry");
+    EXPECT_EQ(marked.size(), bare.size());
+    EXPECT_NE(marked, bare);
 }
