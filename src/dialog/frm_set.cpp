@@ -227,9 +227,9 @@ void frmSet::Command1_Click() {
 void frmSet::Command2_Click() { unload(); }
 
 void frmSet::Command3_Click() {
-    const QString chosen =
-        services_.open_file(this, FileFilter{QString::fromUtf8("BGM(WAV、MIDI、音楽CD)"), QStringLiteral("*.mid;*.wav;*.cda")},
-                            services_.program_folder(), QString::fromUtf8("BGMの選択"));
+    const QString chosen = services_.open_file(
+        this, FileFilter{QString::fromUtf8("BGM(WAV、MIDI、音楽CD)"), QStringLiteral("*.mid;*.wav;*.cda")},
+        services_.program_folder(), QString::fromUtf8("BGMの選択"));
     if (!chosen.isEmpty()) c_.boxBgm->setText(chosen);
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "colour_box.h"
-#include "sample_label.h"
 #include "platform/toolkit.h"
+#include "sample_label.h"
 
 namespace glimmerfen {
 namespace {

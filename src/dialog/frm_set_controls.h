@@ -18,11 +18,11 @@ class ColourBox;
 
 // Owned by the dialog through the toolkit's parent links; these are views of them.
 struct FrmSetControls {
-    QGroupBox* Frame1 = nullptr;  // size
-    QGroupBox* Frame2 = nullptr;  // movie file
-    QGroupBox* Frame3 = nullptr;  // music file
-    QGroupBox* Frame4 = nullptr;  // volume
-    QGroupBox* Frame5 = nullptr;  // caption
+    QGroupBox* Frame1 = nullptr;             // size
+    QGroupBox* Frame2 = nullptr;             // movie file
+    QGroupBox* Frame3 = nullptr;             // music file
+    QGroupBox* Frame4 = nullptr;             // volume
+    QGroupBox* Frame5 = nullptr;             // caption
     std::array<QRadioButton*, 4> Opt{};      // play size, index = PlaySize
     std::array<QRadioButton*, 4> Option1{};  // caption corner, index = LblPos
     std::array<ColourBox*, 3> Colorbox{};    // BGColor, LblColor, LblBColor
@@ -33,7 +33,7 @@ struct FrmSetControls {
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    QLabel* lbl_Show = nullptr;  // the caption sample
+    QLabel* lbl_Show = nullptr;       // the caption sample
     QPushButton* Command1 = nullptr;  // OK
     QPushButton* Command2 = nullptr;  // CANCEL
     QPushButton* Command3 = nullptr;  // browse for the music

@@ -14,7 +14,8 @@ SampleLabel::SampleLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::P
 QSize SampleLabel::sizeHint() const {
     const QSize text = fontMetrics().size(kTextFlags, this->text());
     const QMargins m = contentsMargins();
-    return QSize(text.width() + m.left() + m.right(), std::max(text.height(), fontMetrics().height()) + m.top() + m.bottom());
+    return QSize(text.width() + m.left() + m.right(),
+                 std::max(text.height(), fontMetrics().height()) + m.top() + m.bottom());
 }
 
 void SampleLabel::paintEvent(QPaintEvent*) {

@@ -14,7 +14,7 @@ QIcon app_icon() {
     QIcon icon;
     // The window manager and the task bar pick the size they show; give them the usual ones.
     for (int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon.addPixmap(picture.scaledToWidth(side, Qt::SmoothTransformation));
     return icon;
 }
 

@@ -1,7 +1,9 @@
 // The settings dialog as the user meets it: the real program on a private X server,
 // checked by screenshot pixels and driven by real clicks and keys.
+// clang-format off
+// The order matters: the X headers define None, Bool and Status as macros, which the test
+// framework and the toolkit's headers must not see.
 #include <gtest/gtest.h>
-// After the test framework: the X headers define None, Bool and the like as macros.
 #include <QSettings>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "x_harness.h"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+// clang-format on
 
 using namespace glimmerfen::test;
 
@@ -41,12 +44,12 @@ const TwipsRect kFrame3{0, 4920, 5175, 615};
 
 // Controls drawn with a border at the edges of their rectangle.
 const Placed kBoxed[] = {
-    {"Colorbox(0)", kDialog, {2640, 1080, 255, 255}},   {"Command1", kDialog, {3120, 1080, 2055, 255}},
-    {"Command2", kDialog, {3120, 1440, 2055, 255}},     {"Colorbox(1)", kFrame5, {2280, 240, 255, 255}},
-    {"Colorbox(2)", kFrame5, {2280, 480, 255, 255}},    {"Combo2", kFrame5, {3240, 240, 1815, 300}},
-    {"Combo1", kFrame5, {4200, 600, 855, 300}},         {"boxLabel", kFrame5, {120, 1440, 4935, 270}},
-    {"boxMov", kFrame2, {120, 240, 4575, 270}},         {"Command4", kFrame2, {4800, 240, 255, 255}},
-    {"boxBgm", kFrame3, {120, 240, 4575, 270}},         {"Command3", kFrame3, {4800, 240, 255, 255}},
+    {"Colorbox(0)", kDialog, {2640, 1080, 255, 255}}, {"Command1", kDialog, {3120, 1080, 2055, 255}},
+    {"Command2", kDialog, {3120, 1440, 2055, 255}},   {"Colorbox(1)", kFrame5, {2280, 240, 255, 255}},
+    {"Colorbox(2)", kFrame5, {2280, 480, 255, 255}},  {"Combo2", kFrame5, {3240, 240, 1815, 300}},
+    {"Combo1", kFrame5, {4200, 600, 855, 300}},       {"boxLabel", kFrame5, {120, 1440, 4935, 270}},
+    {"boxMov", kFrame2, {120, 240, 4575, 270}},       {"Command4", kFrame2, {4800, 240, 255, 255}},
+    {"boxBgm", kFrame3, {120, 240, 4575, 270}},       {"Command3", kFrame3, {4800, 240, 255, 255}},
 };
 
 // Frames: a line at the left, right and bottom edges (the caption sits on the top).
@@ -57,16 +60,16 @@ const Placed kFrames[] = {
 
 // Controls that show a caption, drawn from the left edge of their rectangle.
 const Placed kCaptioned[] = {
-    {"Label1", kDialog, {1920, 1080, 615, 255}},     {"Opt(0)", kFrame1, {120, 240, 795, 315}},
-    {"Opt(1)", kFrame1, {120, 600, 795, 315}},       {"Opt(2)", kFrame1, {120, 960, 795, 315}},
-    {"Opt(3)", kFrame1, {120, 1320, 1515, 315}},     {"Label2", kFrame4, {120, 240, 375, 255}},
-    {"Label3", kFrame4, {2760, 240, 375, 255}},      {"Check1", kFrame4, {120, 600, 855, 255}},
-    {"Option1(0)", kFrame5, {120, 240, 735, 255}},   {"Option1(1)", kFrame5, {840, 240, 735, 255}},
-    {"Option1(2)", kFrame5, {120, 480, 735, 255}},   {"Option1(3)", kFrame5, {840, 480, 735, 255}},
-    {"Label4", kFrame5, {1680, 240, 615, 255}},      {"Label6", kFrame5, {1680, 480, 615, 255}},
-    {"Label7", kFrame5, {2640, 240, 570, 180}},      {"Label5", kFrame5, {3240, 600, 975, 255}},
-    {"Check2", kFrame5, {120, 960, 735, 255}},       {"Check3", kFrame5, {960, 960, 735, 255}},
-    {"Check5", kFrame5, {2760, 960, 1095, 255}},     {"Check6", kFrame5, {3960, 960, 1095, 255}},
+    {"Label1", kDialog, {1920, 1080, 615, 255}},   {"Opt(0)", kFrame1, {120, 240, 795, 315}},
+    {"Opt(1)", kFrame1, {120, 600, 795, 315}},     {"Opt(2)", kFrame1, {120, 960, 795, 315}},
+    {"Opt(3)", kFrame1, {120, 1320, 1515, 315}},   {"Label2", kFrame4, {120, 240, 375, 255}},
+    {"Label3", kFrame4, {2760, 240, 375, 255}},    {"Check1", kFrame4, {120, 600, 855, 255}},
+    {"Option1(0)", kFrame5, {120, 240, 735, 255}}, {"Option1(1)", kFrame5, {840, 240, 735, 255}},
+    {"Option1(2)", kFrame5, {120, 480, 735, 255}}, {"Option1(3)", kFrame5, {840, 480, 735, 255}},
+    {"Label4", kFrame5, {1680, 240, 615, 255}},    {"Label6", kFrame5, {1680, 480, 615, 255}},
+    {"Label7", kFrame5, {2640, 240, 570, 180}},    {"Label5", kFrame5, {3240, 600, 975, 255}},
+    {"Check2", kFrame5, {120, 960, 735, 255}},     {"Check3", kFrame5, {960, 960, 735, 255}},
+    {"Check5", kFrame5, {2760, 960, 1095, 255}},   {"Check6", kFrame5, {3960, 960, 1095, 255}},
     {"Check4", kFrame5, {120, 1200, 1215, 255}},
 };
 
@@ -181,10 +184,14 @@ const Placed kCancel{"Command2", kDialog, {3120, 1440, 2055, 255}};
 
 // A user's settings with every field away from its default.
 const std::map<std::string, std::string> kUserSettings = {
-    {"PlaySize", "2"},         {"BgmName", "/m/a.wav"},    {"MovName", "/v/b.mp4"}, {"BGColor", "255"},
-    {"MovVol", "-400"},        {"Muteflg", "1"},           {"Dateflg", "0"},        {"Timeflg", "0"},
-    {"Strflg", "1"},           {"LblStr", "Sample"},       {"LblColor", "65280"},   {"LblBColor", "16711680"},
-    {"LblFontSize", "16"},     {"LblFontName", "IPAGothic"}, {"LblFontBold", "1"},  {"LblFontItalic", "0"},
+    {"PlaySize", "2"},       {"BgmName", "/m/a.wav"},
+    {"MovName", "/v/b.mp4"}, {"BGColor", "255"},
+    {"MovVol", "-400"},      {"Muteflg", "1"},
+    {"Dateflg", "0"},        {"Timeflg", "0"},
+    {"Strflg", "1"},         {"LblStr", "Sample"},
+    {"LblColor", "65280"},   {"LblBColor", "16711680"},
+    {"LblFontSize", "16"},   {"LblFontName", "IPAGothic"},
+    {"LblFontBold", "1"},    {"LblFontItalic", "0"},
     {"LblPos", "3"},
 };
 
@@ -199,7 +206,8 @@ QImage ink_of(const QImage& shot, QRect r) {
     if (l > rt) return {};
     QImage cut = shot.copy(QRect(QPoint(l, t), QPoint(rt, b)));
     for (int y = 0; y < cut.height(); ++y)
-        for (int xx = 0; xx < cut.width(); ++xx) cut.setPixel(xx, y, is_ink(cut.pixel(xx, y)) ? 0xff000000 : 0xffffffff);
+        for (int xx = 0; xx < cut.width(); ++xx)
+            cut.setPixel(xx, y, is_ink(cut.pixel(xx, y)) ? 0xff000000 : 0xffffffff);
     return cut;
 }
 
@@ -218,8 +226,8 @@ TEST_F(DialogE2E, ShowsEveryControlAtItsPlaceWithTheJapaneseTextsDrawn) {
     if (const char* keep = std::getenv("GLIMMERFEN_SHOT_DIR")) shot.save(QString(keep) + "/dialog.png");
     auto edge = [&](const char* name, QPoint on, QPoint out, int contrast = 15) {
         const QRgb a = shot.pixel(on), b = shot.pixel(out);
-        EXPECT_GE(std::abs(grey(a) - grey(b)), contrast)
-            << name << ": no edge between (" << on.x() << "," << on.y() << ") and (" << out.x() << "," << out.y() << ")";
+        EXPECT_GE(std::abs(grey(a) - grey(b)), contrast) << name << ": no edge between (" << on.x() << "," << on.y()
+                                                         << ") and (" << out.x() << "," << out.y() << ")";
     };
     auto outside = [&](QPoint p) { return shot.rect().contains(p) ? p : QPoint(-1, -1); };
     for (const Placed& p : kBoxed) {
@@ -277,7 +285,8 @@ TEST_F(DialogE2E, ShowsEveryControlAtItsPlaceWithTheJapaneseTextsDrawn) {
     EXPECT_TRUE(near_colour(shot.pixel(sample + QPoint(1, 1)), qRgb(0, 0, 255), 2)) << "the sample's back colour";
     int green = 0;
     for (int y = sample.y(); y < sample.y() + 24; ++y)
-        for (int xx = sample.x(); xx < sample.x() + 80; ++xx) green += near_colour(shot.pixel(xx, y), qRgb(0, 255, 0), 60);
+        for (int xx = sample.x(); xx < sample.x() + 80; ++xx)
+            green += near_colour(shot.pixel(xx, y), qRgb(0, 255, 0), 60);
     EXPECT_GT(green, 20) << "the sample's text colour";
 
     click(d, kCancel);
@@ -342,9 +351,9 @@ TEST_F(DialogE2E, RealClicksAndOkSaveAllSeventeenValuesAsChosen) {
     write_settings(config.path(), kUserSettings);
     const DialogWindow d = start();
     ASSERT_NE(d.id, 0u);
-    tick(d, named("Check2"));       // the date on
-    tick(d, named("Option1(2)"));   // bottom left
-    tick(d, named("Opt(3)"));       // full screen
+    tick(d, named("Check2"));      // the date on
+    tick(d, named("Option1(2)"));  // bottom left
+    tick(d, named("Opt(3)"));      // full screen
     {
         const QRect bar = pixels(kScrollBar);  // the right arrow: one step of 200 up
         click_at(d, QPoint(bar.right() - 4, bar.center().y()));

@@ -1,30 +1,30 @@
 // The two choosers over the toolkit's own dialogs, driven while they are open.
 #include "dialog/choosers.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
-
 #include <functional>
 
 using namespace glimmerfen;
 
 namespace {
 
-// Runs `inspect` on the chooser once it is open and modal, then lets it close.
+// Runs `look` on the chooser once it is open and modal, then lets it close.
 template <typename Dialog>
-void while_open(const std::function<void(Dialog*)>& inspect) {
-    QTimer::singleShot(0, [inspect] {
+void while_open(const std::function<void(Dialog*)>& look) {
+    QTimer::singleShot(0, [look] {
         auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!d) {
             ADD_FAILURE() << "no modal chooser is open";
@@ -32,7 +32,7 @@ void while_open(const std::function<void(Dialog*)>& inspect) {
                 if (auto* any = qobject_cast<QDialog*>(w); any && any->isVisible()) any->reject();
             return;
         }
-        inspect(d);
+        look(d);
         // A failed assertion leaves the chooser open: close it, or the test would hang.
         if (d->isVisible()) {
             ADD_FAILURE() << "the chooser stayed open";
@@ -52,7 +52,8 @@ TEST(ColourChooser, OpensOnBlackWithBlackCustomColoursOwnedByTheCaller) {
         EXPECT_TRUE(d->isModal());
         EXPECT_TRUE(d->testOption(QColorDialog::DontUseNativeDialog));
         EXPECT_EQ(d->currentColor(), QColor(Qt::black));
-        for (int i = 0; i < QColorDialog::customCount(); ++i) EXPECT_EQ(QColorDialog::customColor(i), QColor(Qt::black)) << i;
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            EXPECT_EQ(QColorDialog::customColor(i), QColor(Qt::black)) << i;
         d->setCurrentColor(QColor(0x12, 0x34, 0x56));
         d->accept();
     });
@@ -99,7 +100,8 @@ TEST(FileChooser, ListsExistingFilesOfTheFilterFromTheGivenFolder) {
         const QModelIndex folder = model->index(dir.path());
         QElapsedTimer waited;
         waited.start();
-        while (model->rowCount(folder) < 3 && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (model->rowCount(folder) < 3 && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
         QStringList listed;
         for (int i = 0; i < model->rowCount(folder); ++i) {
             const QModelIndex row = model->index(i, 0, folder);

@@ -2,6 +2,8 @@
 // CANCEL, with the clock, the font list and the choosers standing in for the real ones.
 #include "dialog/frm_set.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +17,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <vector>
 
@@ -168,7 +168,8 @@ const FieldCase kFieldCases[] = {
      [](const FrmSetControls& c) { c.boxMov->clear(); }, [](SaverOption& o) { o.MovName = ""; }},
     {"BGColor not read from its box", [](SaverOption& o) { o.BGColor = 0x00123456; },
      [](const FrmSetControls& c) { EXPECT_EQ(c.Colorbox[0]->back_colour(), 0x00123456); },
-     [](const FrmSetControls& c) { c.Colorbox[0]->set_back_colour(0xff); }, [](SaverOption& o) { o.BGColor = 0x00123456; }},
+     [](const FrmSetControls& c) { c.Colorbox[0]->set_back_colour(0xff); },
+     [](SaverOption& o) { o.BGColor = 0x00123456; }},
     {"MovVol stepped", [](SaverOption& o) { o.MovVol = -400; },
      [](const FrmSetControls& c) { EXPECT_EQ(c.HScroll1->value(), -400); },
      [](const FrmSetControls& c) { c.HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
@@ -182,11 +183,13 @@ const FieldCase kFieldCases[] = {
      [](const FrmSetControls& c) { EXPECT_TRUE(c.Check1->isChecked()); },
      [](const FrmSetControls& c) { click(c.Check1); }, [](SaverOption& o) { o.Muteflg = 0; }},
     {"Muteflg other than 0 or 1", [](SaverOption& o) { o.Muteflg = -3; },
-     [](const FrmSetControls& c) { EXPECT_TRUE(c.Check1->isChecked()); }, nothing, [](SaverOption& o) { o.Muteflg = 1; }},
+     [](const FrmSetControls& c) { EXPECT_TRUE(c.Check1->isChecked()); }, nothing,
+     [](SaverOption& o) { o.Muteflg = 1; }},
     {"Dateflg ticked", [](SaverOption&) {}, [](const FrmSetControls& c) { EXPECT_FALSE(c.Check2->isChecked()); },
      [](const FrmSetControls& c) { click(c.Check2); }, [](SaverOption& o) { o.Dateflg = 1; }},
     {"Timeflg", [](SaverOption& o) { o.Timeflg = 2; },
-     [](const FrmSetControls& c) { EXPECT_TRUE(c.Check3->isChecked()); }, nothing, [](SaverOption& o) { o.Timeflg = 1; }},
+     [](const FrmSetControls& c) { EXPECT_TRUE(c.Check3->isChecked()); }, nothing,
+     [](SaverOption& o) { o.Timeflg = 1; }},
     {"Strflg", [](SaverOption& o) { o.Strflg = 1; },
      [](const FrmSetControls& c) { EXPECT_TRUE(c.Check4->isChecked()); },
      [](const FrmSetControls& c) { click(c.Check4); }, [](SaverOption& o) { o.Strflg = 0; }},
@@ -215,14 +218,15 @@ const FieldCase kFieldCases[] = {
     {"LblFontName found, the first of two", [](SaverOption& o) { o.LblFontName = "Alpha Sans"; },
      [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), 0); }, nothing, [](SaverOption&) {}},
     {"LblFontName compared exactly", [](SaverOption& o) { o.LblFontName = "beta serif"; },
-     [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), -1); },
-     nothing, [](SaverOption& o) { o.LblFontName = ""; }},
+     [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), -1); }, nothing,
+     [](SaverOption& o) { o.LblFontName = ""; }},
     {"LblFontName not in the list", [](SaverOption&) {},  // the default "System"
      [](const FrmSetControls& c) {
          EXPECT_EQ(c.Combo2->count(), 4);
          EXPECT_EQ(c.Combo2->currentIndex(), -1);
      },
-     [](const FrmSetControls& c) { c.Combo2->setCurrentIndex(3); }, [](SaverOption& o) { o.LblFontName = "Gamma Mono"; }},
+     [](const FrmSetControls& c) { c.Combo2->setCurrentIndex(3); },
+     [](SaverOption& o) { o.LblFontName = "Gamma Mono"; }},
     {"LblFontItalic and LblFontBold", [](SaverOption& o) { o.LblFontItalic = 1; },
      [](const FrmSetControls& c) {
          EXPECT_TRUE(c.Check5->isChecked());
@@ -233,7 +237,8 @@ const FieldCase kFieldCases[] = {
      [](const FrmSetControls& c) { EXPECT_EQ(on_index(c.Option1), 1); },
      [](const FrmSetControls& c) { click(c.Option1[2]); }, [](SaverOption& o) { o.LblPos = 2; }},
     {"LblPos no member", [](SaverOption& o) { o.LblPos = -1; },
-     [](const FrmSetControls& c) { EXPECT_EQ(on_index(c.Option1), -1); }, nothing, [](SaverOption& o) { o.LblPos = -1; }},
+     [](const FrmSetControls& c) { EXPECT_EQ(on_index(c.Option1), -1); }, nothing,
+     [](SaverOption& o) { o.LblPos = -1; }},
 };
 
 }  // namespace
@@ -334,9 +339,12 @@ TEST_F(FrmSetTest, OnlyTheListedClicksRefreshTheSample) {
     EXPECT_EQ(clock_reads, reads) << "these act only through OK";
 
     const std::vector<std::pair<const char*, std::function<void()>>> refreshing = {
-        {"Check2", [&] { click(c.Check2); }}, {"Check3", [&] { click(c.Check3); }},
-        {"Check4", [&] { click(c.Check4); }}, {"Check5", [&] { click(c.Check5); }},
-        {"Check6", [&] { click(c.Check6); }}, {"Combo1", [&] { c.Combo1->setCurrentIndex(0); }},
+        {"Check2", [&] { click(c.Check2); }},
+        {"Check3", [&] { click(c.Check3); }},
+        {"Check4", [&] { click(c.Check4); }},
+        {"Check5", [&] { click(c.Check5); }},
+        {"Check6", [&] { click(c.Check6); }},
+        {"Combo1", [&] { c.Combo1->setCurrentIndex(0); }},
         {"Combo2", [&] { c.Combo2->setCurrentIndex(1); }},
     };
     for (const auto& [name, act] : refreshing) {
@@ -472,7 +480,8 @@ TEST_F(FrmSetTest, FileChoosersAskWithTheirTitleAndFilterFromTheProgramFolder) {
         const char* patterns;
     };
     const Row rows[] = {
-        {&FrmSetControls::Command3, &FrmSetControls::boxBgm, "BGMの選択", "BGM(WAV、MIDI、音楽CD)", "*.mid;*.wav;*.cda"},
+        {&FrmSetControls::Command3, &FrmSetControls::boxBgm, "BGMの選択", "BGM(WAV、MIDI、音楽CD)",
+         "*.mid;*.wav;*.cda"},
         {&FrmSetControls::Command4, &FrmSetControls::boxMov, "動画の選択", "動画", "*.*"},
     };
     const FrmSetControls& c = open();
