@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -535,4 +536,47 @@ TEST(SampleLabel, AmpersandsAreShownAsTheSystemsLabelsShowThem) {
     const QImage bare = picture(plain, "Jerry");
     EXPECT_EQ(marked.size(), bare.size());
     EXPECT_NE(marked, bare);
+}
+
+TEST_F(FrmSetTest, ControlsCarryTheirTipsTheirTabOrderAndTheirRanges) {
+    const FrmSetControls& c = open();
+    const QString colour_tip = QString::fromUtf8("ｸﾘｯｸすると色を選択できます");
+    const QString movie_tip = QString::fromUtf8("メディアプレイヤーで再生できる動画を指定できます");
+    const QString music_tip = QString::fromUtf8("WAV、MIDI、音楽CDを指定できます");
+    const std::pair<QWidget*, QString> tips[] = {
+        {c.Colorbox[0], colour_tip},
+        {c.Colorbox[1], colour_tip},
+        {c.Colorbox[2], colour_tip},
+        {c.Command1, QString::fromUtf8("設定を保存します")},
+        {c.Command2, QString::fromUtf8("設定を保存しません")},
+        {c.Frame2, movie_tip},
+        {c.boxMov, movie_tip},
+        {c.Frame3, music_tip},
+        {c.boxBgm, music_tip},
+        {c.Command3, QString::fromUtf8("参照")},
+        {c.Command4, QString::fromUtf8("参照")},
+    };
+    for (const auto& [w, tip] : tips) EXPECT_EQ(w->toolTip(), tip) << w->objectName().toStdString();
+
+    // The keyboard's way through the controls that take the focus, across the frames.
+    const QStringList expected = {"Opt(1)",   "Opt(0)", "Command1",   "Command2",   "boxBgm",     "Command3",
+                                  "Command4", "boxMov", "Opt(2)",     "Opt(3)",     "HScroll1",   "Check1",
+                                  "Check2",   "Check3", "Check4",     "boxLabel",   "Combo1",     "Combo2",
+                                  "Check5",   "Check6", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)"};
+    QStringList order;
+    QWidget* w = dialog->findChild<QWidget*>("Opt(1)");
+    for (int i = 0; i < expected.size() && w; ++i) {
+        order << w->objectName();
+        do w = w->nextInFocusChain();
+        while (w && w != dialog && (w->focusPolicy() & Qt::TabFocus) == 0);
+    }
+    EXPECT_EQ(order.join(' ').toStdString(), expected.join(' ').toStdString());
+
+    EXPECT_EQ(c.HScroll1->minimum(), -1000);
+    EXPECT_EQ(c.HScroll1->maximum(), 0);
+    EXPECT_EQ(c.HScroll1->singleStep(), 200);
+    EXPECT_EQ(c.HScroll1->pageStep(), 200);
+    EXPECT_FALSE(c.Combo1->isEditable());
+    EXPECT_FALSE(c.Combo2->isEditable());
+    for (QPushButton* b : {c.Command1, c.Command2}) EXPECT_FALSE(b->isDefault() || b->autoDefault());
 }
