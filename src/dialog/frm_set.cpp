@@ -69,10 +69,10 @@ void select_first_equal(QComboBox* list, const QString& wanted) {
 
 }  // namespace
 
-frmSet::frmSet(SaverOption& option, std::unique_ptr<SettingsStore> store, FrmSetServices services)
+frmSet::frmSet(SaverOption& option, StoreOpener open_store, FrmSetServices services)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       option_(option),
-      store_(std::move(store)),
+      open_store_(std::move(open_store)),
       services_(std::move(services)) {
     // A fixed border and no control box: a title only, no system menu, no close, minimise
     // or maximise button, and a size the user cannot change.
@@ -216,7 +216,11 @@ void frmSet::Command1_Click() {
     if (const auto corner = first_on(c_.Option1)) o.LblPos = *corner;
     o.LblStr = c_.boxLabel->text();
 
-    if (!save_option(o, *store_)) {
+    const bool saved = [&] {
+        const std::unique_ptr<SettingsStore> store = open_store_();
+        return save_option(o, *store);
+    }();
+    if (!saved) {
         // Stay open, so that nothing the user set is lost; OK can be pressed again.
         services_.report_save_failure(this);
         return;

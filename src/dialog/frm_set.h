@@ -2,6 +2,7 @@
 // The settings dialog: edits the settings record, shows a sample of the screen caption,
 // and saves all of it on OK.
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "frm_set_controls.h"
@@ -15,9 +16,12 @@ class SettingsStore;
 class frmSet final : public QWidget {
     Q_OBJECT
 public:
+    // Opens the settings store for one save. A store lives only for the OK that writes
+    // through it, so that nothing a refused write left pending can reach the file later.
+    using StoreOpener = std::function<std::unique_ptr<SettingsStore>()>;
+
     // `option` is the process's settings record; it must outlive the dialog.
-    frmSet(SaverOption& option, std::unique_ptr<SettingsStore> store,
-           FrmSetServices services = real_frm_set_services());
+    frmSet(SaverOption& option, StoreOpener open_store, FrmSetServices services = real_frm_set_services());
     ~frmSet() override;
 
     // Fills the controls from the record, centres the dialog on the screen and shows it,
@@ -45,7 +49,7 @@ private:
     void unload();
 
     SaverOption& option_;
-    std::unique_ptr<SettingsStore> store_;
+    StoreOpener open_store_;
     FrmSetServices services_;
     FrmSetControls c_;
     bool unloaded_ = false;

@@ -471,7 +471,11 @@ TEST_F(DialogE2E, ARefusedSaveIsToldAndTheDialogStaysOpen) {
     EXPECT_EQ(x.find_window("Glimmerfen Setting"), d.id) << "the dialog stays open";
     EXPECT_EQ(read_file(settings_file(config.path())), before);
 
+    // The folder becomes writable, then the user cancels: what the refused OK meant to
+    // write must not reach the file now.
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
     settle();
     click(d, kCancel);
     EXPECT_TRUE(ends());
+    EXPECT_EQ(read_file(settings_file(config.path())), before);
 }

@@ -58,9 +58,14 @@ void click(QWidget* w) {
 // A store that takes every key and then refuses to write them.
 class RefusingStore final : public SettingsStore {
 public:
+    explicit RefusingStore(int& open_count) : open_(open_count) { ++open_; }
+    ~RefusingStore() override { --open_; }
     QString read(const QString&, const QString&, const QString& fallback) override { return fallback; }
     void save(const QString&, const QString&, const QString&) override {}
     bool flush() override { return false; }
+
+private:
+    int& open_;
 };
 
 struct FileChoice {
@@ -105,8 +110,8 @@ protected:
         return s;
     }
 
-    const FrmSetControls& open(std::unique_ptr<SettingsStore> store = nullptr, FrmSetServices s = {}) {
-        if (!store) store = std::make_unique<IniSettingsStore>(ini());
+    const FrmSetControls& open(frmSet::StoreOpener store = {}, FrmSetServices s = {}) {
+        if (!store) store = [this] { return std::make_unique<IniSettingsStore>(ini()); };
         if (!s.now) s = services();
         dialog = new frmSet(option, std::move(store), std::move(s));
         QObject::connect(dialog, &frmSet::unloaded, [this] { unloaded = true; });
@@ -508,7 +513,8 @@ TEST_F(FrmSetTest, FileChoosersAskWithTheirTitleAndFilterFromTheProgramFolder) {
 }
 
 TEST_F(FrmSetTest, ARefusedSaveIsReportedAndTheDialogStaysOpen) {
-    const FrmSetControls& c = open(std::make_unique<RefusingStore>());
+    int stores_open = 0;
+    const FrmSetControls& c = open([&] { return std::make_unique<RefusingStore>(stores_open); });
     c.boxLabel->setText("kept");
     press(c.Command1);
     EXPECT_EQ(save_failures_reported, 1);
@@ -516,6 +522,7 @@ TEST_F(FrmSetTest, ARefusedSaveIsReportedAndTheDialogStaysOpen) {
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(c.boxLabel->text(), "kept");
+    EXPECT_EQ(stores_open, 0) << "nothing left pending that a later moment could write";
 }
 
 TEST(SampleLabel, AmpersandsAreShownAsTheSystemsLabelsShowThem) {
