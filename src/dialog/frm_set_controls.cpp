@@ -39,7 +39,10 @@ public:
         QWidget* previous = nullptr;
         for (const auto& [tab, w] : tab_order_) {
             if (w->focusPolicy() == Qt::NoFocus) continue;
-            if (previous) QWidget::setTabOrder(previous, w);
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            else
+                w->setFocus(Qt::TabFocusReason);  // the first tab stop has the focus when the dialog shows
             previous = w;
         }
     }

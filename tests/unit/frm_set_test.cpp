@@ -570,6 +570,8 @@ TEST_F(FrmSetTest, ControlsCarryTheirTipsTheirTabOrderAndTheirRanges) {
                                   "Command4", "boxMov", "Opt(2)",     "Opt(3)",     "HScroll1",   "Check1",
                                   "Check2",   "Check3", "Check4",     "boxLabel",   "Combo1",     "Combo2",
                                   "Check5",   "Check6", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)"};
+    ASSERT_NE(dialog->focusWidget(), nullptr);
+    EXPECT_EQ(dialog->focusWidget()->objectName(), "Opt(1)") << "the first tab stop has the focus";
     QStringList order;
     QWidget* w = dialog->findChild<QWidget*>("Opt(1)");
     for (int i = 0; i < expected.size() && w; ++i) {
