@@ -4,8 +4,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <memory>
 
+#include "dialog/frm_set.h"
 #include "platform/mci.h"
+#include "platform/settings_store.h"
 #include "platform/x11_cursor_api.h"
 #include "platform/x11_window_api.h"
 #include "platform/x_connection.h"
@@ -28,7 +31,10 @@ Form1* load_form1(AppState& state, XConnection& x) {
 
 RealModes::RealModes(XConnection& x) : x_(x), windows_(std::make_unique<X11WindowApi>(x)) {}
 
-RealModes::~RealModes() { delete form1_.data(); }
+RealModes::~RealModes() {
+    delete form1_.data();
+    delete frmSet_.data();
+}
 
 bool RealModes::run_saver(AppState& state) {
     form1_ = load_form1(state, x_);
@@ -67,6 +73,13 @@ bool RealModes::run_preview(AppState& state, std::int32_t pane_handle) {
     state.run.win_height = win.height;
     return loaded;
 }
-bool RealModes::run_settings(AppState&) { return false; }
+// The dialog is the only window of this mode: the process ends when it is unloaded.
+bool RealModes::run_settings(AppState& state) {
+    frmSet_ =
+        new frmSet(state.option, [] { return std::make_unique<IniSettingsStore>(IniSettingsStore::user_file_path()); });
+    QObject::connect(frmSet_, &frmSet::unloaded, [] { QCoreApplication::exit(0); });
+    frmSet_->set_frmSet();
+    return true;
+}
 
 }  // namespace glimmerfen

@@ -8,6 +8,7 @@
 namespace glimmerfen {
 
 class Form1;
+class frmSet;
 class X11WindowApi;
 class XConnection;
 
@@ -30,6 +31,7 @@ private:
     XConnection& x_;
     std::unique_ptr<X11WindowApi> windows_;
     QPointer<Form1> form1_;
+    QPointer<frmSet> frmSet_;
 };
 
 }  // namespace glimmerfen

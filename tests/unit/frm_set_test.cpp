@@ -1,0 +1,591 @@
+// The settings dialog's logic on Qt's offscreen platform: the fill, the sample, OK and
+// CANCEL, with the clock, the font list and the choosers standing in for the real ones.
+#include "dialog/frm_set.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+#include "dialog/colour_box.h"
+#include "dialog/sample_label.h"
+#include "platform/settings_store.h"
+#include "platform/toolkit.h"
+#include "settings/saver_option.h"
+
+using namespace glimmerfen;
+
+namespace {
+
+SaverOption defaults() {
+    SaverOption o;
+    o.PlaySize = 1;
+    o.MovVol = -600;
+    o.LblColor = 16777215;
+    o.LblFontSize = 12;
+    o.LblFontName = "System";
+    o.LblPos = 3;
+    return o;
+}
+
+const QDateTime kNow(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+// A left-button click as the user makes it: press and release over the widget.
+void click(QWidget* w) {
+    const QPointF centre = QRectF(w->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+// A store that takes every key and then refuses to write them.
+class RefusingStore final : public SettingsStore {
+public:
+    explicit RefusingStore(int& open_count) : open_(open_count) { ++open_; }
+    ~RefusingStore() override { --open_; }
+    QString read(const QString&, const QString&, const QString& fallback) override { return fallback; }
+    void save(const QString&, const QString&, const QString&) override {}
+    bool flush() override { return false; }
+
+private:
+    int& open_;
+};
+
+struct FileChoice {
+    QWidget* owner;
+    FileFilter filter;
+    QString folder;
+    QString title;
+};
+
+class FrmSetTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    SaverOption option = defaults();
+    int clock_reads = 0;
+    std::vector<std::int32_t> colour_answers;  // what the colour chooser returns, in turn
+    QString file_answer;
+    std::vector<FileChoice> file_choices;
+    int save_failures_reported = 0;
+    bool unloaded = false;
+    QPointer<frmSet> dialog;
+
+    QString ini() const { return dir.path() + "/Glimmerfen.ini"; }
+
+    FrmSetServices services() {
+        FrmSetServices s;
+        s.now = [this] {
+            ++clock_reads;
+            return kNow;
+        };
+        s.font_names = [] { return QStringList{"Alpha Sans", "Beta Serif", "Alpha Sans", "Gamma Mono"}; };
+        s.program_folder = [] { return QStringLiteral("/opt/glimmerfen"); };
+        s.choose_color = [this](QWidget*) {
+            const std::int32_t c = colour_answers.front();
+            colour_answers.erase(colour_answers.begin());
+            return c;
+        };
+        s.open_file = [this](QWidget* owner, const FileFilter& f, const QString& folder, const QString& title) {
+            file_choices.push_back({owner, f, folder, title});
+            return file_answer;
+        };
+        s.report_save_failure = [this](QWidget*) { ++save_failures_reported; };
+        return s;
+    }
+
+    const FrmSetControls& open(frmSet::StoreOpener store = {}, FrmSetServices s = {}) {
+        if (!store) store = [this] { return std::make_unique<IniSettingsStore>(ini()); };
+        if (!s.now) s = services();
+        dialog = new frmSet(option, std::move(store), std::move(s));
+        QObject::connect(dialog, &frmSet::unloaded, [this] { unloaded = true; });
+        dialog->set_frmSet();
+        return dialog->controls();
+    }
+
+    // Presses a button and lets the dialog go, as the event loop would after an unload.
+    void press(QPushButton* button) {
+        click(button);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    SaverOption saved() const {
+        IniSettingsStore store(ini());
+        SaverOption o;
+        load_option(o, store);
+        return o;
+    }
+
+    void TearDown() override { delete dialog.data(); }
+
+    QString date() const { return format_by_pattern(kNow, "yyyy/mm/dd"); }
+    QString time() const { return format_by_pattern(kNow, "hh:mm:ss"); }
+};
+
+int on_index(const std::array<QRadioButton*, 4>& members) {
+    int on = -1;
+    for (int i = 0; i < 4; ++i)
+        if (members[i]->isChecked()) {
+            if (on != -1) return -2;  // two on at once
+            on = i;
+        }
+    return on;
+}
+
+// One field of the record: what is stored, what the control shows at opening, what the
+// user does (if anything), and what OK leaves in the record and the store.
+struct FieldCase {
+    const char* name;
+    std::function<void(SaverOption&)> stored;
+    std::function<void(const FrmSetControls&)> shows;
+    std::function<void(const FrmSetControls&)> user;
+    std::function<void(SaverOption&)> after_ok;
+};
+
+void nothing(const FrmSetControls&) {}
+
+const FieldCase kFieldCases[] = {
+    {"PlaySize chosen", [](SaverOption& o) { o.PlaySize = 2; },
+     [](const FrmSetControls& c) { EXPECT_EQ(on_index(c.Opt), 2); }, [](const FrmSetControls& c) { click(c.Opt[0]); },
+     [](SaverOption& o) { o.PlaySize = 0; }},
+    {"PlaySize no member", [](SaverOption& o) { o.PlaySize = 7; },
+     [](const FrmSetControls& c) { EXPECT_EQ(on_index(c.Opt), -1); }, nothing, [](SaverOption& o) { o.PlaySize = 7; }},
+    {"BgmName", [](SaverOption& o) { o.BgmName = "/m/a.wav"; },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.boxBgm->text(), "/m/a.wav"); },
+     [](const FrmSetControls& c) { c.boxBgm->setText("b.mid"); }, [](SaverOption& o) { o.BgmName = "b.mid"; }},
+    {"MovName emptied", [](SaverOption& o) { o.MovName = "/v/m.mp4"; },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.boxMov->text(), "/v/m.mp4"); },
+     [](const FrmSetControls& c) { c.boxMov->clear(); }, [](SaverOption& o) { o.MovName = ""; }},
+    {"BGColor not read from its box", [](SaverOption& o) { o.BGColor = 0x00123456; },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.Colorbox[0]->back_colour(), 0x00123456); },
+     [](const FrmSetControls& c) { c.Colorbox[0]->set_back_colour(0xff); },
+     [](SaverOption& o) { o.BGColor = 0x00123456; }},
+    {"MovVol stepped", [](SaverOption& o) { o.MovVol = -400; },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.HScroll1->value(), -400); },
+     [](const FrmSetControls& c) { c.HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+     [](SaverOption& o) { o.MovVol = -200; }},
+    {"MovVol below the bar", [](SaverOption& o) { o.MovVol = -70000; },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.HScroll1->value(), -1000); }, nothing,
+     [](SaverOption& o) { o.MovVol = -1000; }},
+    {"MovVol above the bar", [](SaverOption& o) { o.MovVol = 5; },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.HScroll1->value(), 0); }, nothing, [](SaverOption& o) { o.MovVol = 0; }},
+    {"Muteflg unticked", [](SaverOption& o) { o.Muteflg = 1; },
+     [](const FrmSetControls& c) { EXPECT_TRUE(c.Check1->isChecked()); },
+     [](const FrmSetControls& c) { click(c.Check1); }, [](SaverOption& o) { o.Muteflg = 0; }},
+    {"Muteflg other than 0 or 1", [](SaverOption& o) { o.Muteflg = -3; },
+     [](const FrmSetControls& c) { EXPECT_TRUE(c.Check1->isChecked()); }, nothing,
+     [](SaverOption& o) { o.Muteflg = 1; }},
+    {"Dateflg ticked", [](SaverOption&) {}, [](const FrmSetControls& c) { EXPECT_FALSE(c.Check2->isChecked()); },
+     [](const FrmSetControls& c) { click(c.Check2); }, [](SaverOption& o) { o.Dateflg = 1; }},
+    {"Timeflg", [](SaverOption& o) { o.Timeflg = 2; },
+     [](const FrmSetControls& c) { EXPECT_TRUE(c.Check3->isChecked()); }, nothing,
+     [](SaverOption& o) { o.Timeflg = 1; }},
+    {"Strflg", [](SaverOption& o) { o.Strflg = 1; },
+     [](const FrmSetControls& c) { EXPECT_TRUE(c.Check4->isChecked()); },
+     [](const FrmSetControls& c) { click(c.Check4); }, [](SaverOption& o) { o.Strflg = 0; }},
+    {"LblStr typed", [](SaverOption& o) { o.LblStr = "stored"; },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.boxLabel->text(), "stored"); },
+     [](const FrmSetControls& c) { c.boxLabel->setText(QString::fromUtf8(" 入力 & typed ")); },
+     [](SaverOption& o) { o.LblStr = QString::fromUtf8(" 入力 & typed "); }},
+    {"LblColor and LblBColor", [](SaverOption& o) { o.LblColor = 0x000000ff, o.LblBColor = 0x00ff0000; },
+     [](const FrmSetControls& c) {
+         EXPECT_EQ(c.Colorbox[1]->back_colour(), 0x000000ff);
+         EXPECT_EQ(c.Colorbox[2]->back_colour(), 0x00ff0000);
+     },
+     nothing, [](SaverOption&) {}},
+    {"LblFontSize 12 is the fifth entry", [](SaverOption&) {},
+     [](const FrmSetControls& c) {
+         EXPECT_EQ(c.Combo1->count(), 16);
+         EXPECT_EQ(c.Combo1->currentIndex(), 4);
+     },
+     [](const FrmSetControls& c) { c.Combo1->setCurrentIndex(15); }, [](SaverOption& o) { o.LblFontSize = 72; }},
+    {"LblFontSize 13 is no entry and stays", [](SaverOption& o) { o.LblFontSize = 13; },
+     [](const FrmSetControls& c) {
+         EXPECT_EQ(c.Combo1->currentIndex(), -1);
+         EXPECT_EQ(c.Combo1->currentText(), "");
+     },
+     nothing, [](SaverOption& o) { o.LblFontSize = 13; }},
+    {"LblFontName found, the first of two", [](SaverOption& o) { o.LblFontName = "Alpha Sans"; },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), 0); }, nothing, [](SaverOption&) {}},
+    {"LblFontName compared exactly", [](SaverOption& o) { o.LblFontName = "beta serif"; },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), -1); }, nothing,
+     [](SaverOption& o) { o.LblFontName = ""; }},
+    {"LblFontName not in the list", [](SaverOption&) {},  // the default "System"
+     [](const FrmSetControls& c) {
+         EXPECT_EQ(c.Combo2->count(), 4);
+         EXPECT_EQ(c.Combo2->currentIndex(), -1);
+     },
+     [](const FrmSetControls& c) { c.Combo2->setCurrentIndex(3); },
+     [](SaverOption& o) { o.LblFontName = "Gamma Mono"; }},
+    {"LblFontItalic and LblFontBold", [](SaverOption& o) { o.LblFontItalic = 1; },
+     [](const FrmSetControls& c) {
+         EXPECT_TRUE(c.Check5->isChecked());
+         EXPECT_FALSE(c.Check6->isChecked());
+     },
+     [](const FrmSetControls& c) { click(c.Check6); }, [](SaverOption& o) { o.LblFontBold = 1; }},
+    {"LblPos chosen", [](SaverOption& o) { o.LblPos = 1; },
+     [](const FrmSetControls& c) { EXPECT_EQ(on_index(c.Option1), 1); },
+     [](const FrmSetControls& c) { click(c.Option1[2]); }, [](SaverOption& o) { o.LblPos = 2; }},
+    {"LblPos no member", [](SaverOption& o) { o.LblPos = -1; },
+     [](const FrmSetControls& c) { EXPECT_EQ(on_index(c.Option1), -1); }, nothing,
+     [](SaverOption& o) { o.LblPos = -1; }},
+};
+
+}  // namespace
+
+TEST_F(FrmSetTest, EachFieldFillsItsControlAndOkSavesWhatTheControlHolds) {
+    for (const FieldCase& row : kFieldCases) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(ini());
+        unloaded = false;
+        option = defaults();
+        row.stored(option);
+        SaverOption expected = option;
+        row.after_ok(expected);
+        // Fields the dialog writes back in its own form: flags as 0 or 1.
+        const FrmSetControls& c = open();
+        row.shows(c);
+        row.user(c);
+        press(c.Command1);
+        EXPECT_TRUE(unloaded);
+        EXPECT_TRUE(dialog.isNull());
+        // Fields not under test: the defaults, as the dialog shows them ("System" is no
+        // installed font, so it is saved as "").
+        if (expected.LblFontName == "System") expected.LblFontName = "";
+        EXPECT_EQ(option, expected);
+        EXPECT_EQ(saved(), expected);
+    }
+}
+
+TEST_F(FrmSetTest, OpensCentredWithTheCaptionAndFixedSize) {
+    open();
+    EXPECT_EQ(dialog->windowTitle(), "Glimmerfen Setting");
+    EXPECT_EQ(dialog->size(), QSize(qRound(5190 / twips_per_pixel_x()), qRound(5535 / twips_per_pixel_y())));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(dialog->windowIcon().isNull());
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QRect outer = dialog->frameGeometry();  // centred by its outer size
+    EXPECT_NEAR(outer.x(), (screen.width() - outer.width()) / 2.0, 0.5);
+    EXPECT_NEAR(outer.y(), (screen.height() - outer.height()) / 2.0, 0.5);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(FrmSetTest, SampleTextFollowsTheCheckBoxesAndTheStoredText) {
+    struct Row {
+        std::int16_t date, time, text;
+        const char* stored;
+        QString expected;
+    };
+    const Row rows[] = {
+        {0, 0, 0, "x", ""},
+        {1, 0, 1, "fixed", date() + " fixed"},
+        {0, 1, 1, "", time() + " "},
+        {0, 0, 1, "", ""},
+        {1, 1, 1, " lead", date() + " " + time() + "  lead"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.expected.toStdString());
+        delete dialog.data();
+        option = defaults();
+        option.Dateflg = r.date;
+        option.Timeflg = r.time;
+        option.Strflg = r.text;
+        option.LblStr = r.stored;
+        const FrmSetControls& c = open();
+        EXPECT_EQ(c.lbl_Show->text(), r.expected);
+        EXPECT_TRUE(c.lbl_Show->isVisibleTo(dialog));
+        if (r.expected.isEmpty()) {
+            EXPECT_EQ(c.lbl_Show->width(), 0) << "an empty sample shows nothing";
+        }
+    }
+}
+
+TEST_F(FrmSetTest, TypedFixedTextIsNotSampledButIsSaved) {
+    option.Strflg = 1;
+    option.LblStr = "stored";
+    const FrmSetControls& c = open();
+    c.boxLabel->setText("typed");
+    click(c.Check2);  // any refresh
+    EXPECT_EQ(c.lbl_Show->text(), date() + " stored");
+    press(c.Command1);
+    EXPECT_EQ(saved().LblStr, "typed");
+}
+
+TEST_F(FrmSetTest, OnlyTheListedClicksRefreshTheSample) {
+    option.Dateflg = 1;
+    option.Timeflg = 1;  // with both on, every refresh reads the clock
+    const FrmSetControls& c = open();
+    int reads = clock_reads;
+    click(c.Opt[3]);
+    click(c.Option1[0]);
+    click(c.Check1);
+    c.HScroll1->triggerAction(QAbstractSlider::SliderPageStepSub);
+    c.boxLabel->setText("x");
+    c.boxMov->setText("y");
+    c.boxBgm->setText("z");
+    EXPECT_EQ(clock_reads, reads) << "these act only through OK";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> refreshing = {
+        {"Check2", [&] { click(c.Check2); }},
+        {"Check3", [&] { click(c.Check3); }},
+        {"Check4", [&] { click(c.Check4); }},
+        {"Check5", [&] { click(c.Check5); }},
+        {"Check6", [&] { click(c.Check6); }},
+        {"Combo1", [&] { c.Combo1->setCurrentIndex(0); }},
+        {"Combo2", [&] { c.Combo2->setCurrentIndex(1); }},
+    };
+    for (const auto& [name, act] : refreshing) {
+        act();
+        EXPECT_GT(clock_reads, reads) << name;
+        reads = clock_reads;
+        act();  // back again (a list stays where it is and raises nothing)
+        reads = clock_reads;
+    }
+}
+
+TEST_F(FrmSetTest, SampleTakesTheChosenFontStyleAndStoredColours) {
+    const QStringList fonts = screen_font_names();
+    ASSERT_FALSE(fonts.isEmpty());
+    option.Strflg = 1;
+    option.LblStr = "Sample";
+    option.LblFontName = fonts.last();
+    option.LblFontSize = 20;
+    option.LblFontBold = 1;
+    option.LblFontItalic = 1;
+    option.LblColor = 0x000000ff;   // red
+    option.LblBColor = 0x00ff0000;  // blue
+    FrmSetServices s = services();
+    s.font_names = [] { return screen_font_names(); };
+    const FrmSetControls& c = open(nullptr, s);
+    const QLabel* l = c.lbl_Show;
+    EXPECT_EQ(l->font().family(), fonts.last());
+    EXPECT_EQ(l->font().pointSizeF(), 20.0);
+    EXPECT_TRUE(l->font().bold());
+    EXPECT_TRUE(l->font().italic());
+    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(l->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_TRUE(l->autoFillBackground());
+    EXPECT_EQ(l->size(), l->sizeHint()) << "sized to its text";
+
+    // A font the list does not hold leaves no selection; the label keeps the font it had.
+    c.Combo1->setCurrentIndex(0);
+    EXPECT_EQ(l->font().family(), fonts.last());
+    EXPECT_EQ(l->font().pointSizeF(), 8.0);
+}
+
+TEST_F(FrmSetTest, AStoredFontNotInTheListKeepsTheLabelsFont) {
+    option.LblFontName = "No Such Face 123";
+    option.Strflg = 1;
+    option.LblStr = "x";
+    FrmSetServices s = services();
+    s.font_names = [] { return screen_font_names(); };
+    const FrmSetControls& c = open(nullptr, s);
+    EXPECT_EQ(c.Combo2->currentText(), "");
+    EXPECT_EQ(c.lbl_Show->font().family(), dialog->font().family());
+    press(c.Command1);
+    EXPECT_EQ(saved().LblFontName, "");
+}
+
+TEST_F(FrmSetTest, AColourChoiceGoesToTheRecordAndTheBoxAndRefreshesTheSample) {
+    option.Timeflg = 1;
+    option.BGColor = 0x00111111;
+    // Box 0 and 1 take a colour, box 2 is cancelled, then box 0 takes black.
+    colour_answers = {0x00000080, 0x0000ff00, -1, 0};
+    const FrmSetControls& c = open();
+    int reads = clock_reads;
+    click(c.Colorbox[0]);
+    EXPECT_EQ(option.BGColor, 0x00000080);
+    EXPECT_EQ(c.Colorbox[0]->back_colour(), 0x00000080);
+    EXPECT_EQ(clock_reads, ++reads) << "refreshed although the sample does not show BGColor";
+
+    click(c.Colorbox[1]);
+    EXPECT_EQ(option.LblColor, 0x0000ff00);
+    EXPECT_EQ(c.Colorbox[1]->back_colour(), 0x0000ff00);
+    EXPECT_EQ(c.lbl_Show->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(clock_reads, ++reads);
+
+    click(c.Colorbox[2]);  // cancelled: all stays, the sample is refreshed all the same
+    EXPECT_EQ(option.LblBColor, 0);
+    EXPECT_EQ(c.Colorbox[2]->back_colour(), 0);
+    EXPECT_EQ(clock_reads, ++reads);
+
+    click(c.Colorbox[0]);  // black is a colour like any other
+    EXPECT_EQ(option.BGColor, 0);
+    EXPECT_EQ(c.Colorbox[0]->back_colour(), 0);
+    EXPECT_EQ(option.LblColor, 0x0000ff00) << "each box its own field";
+
+    press(c.Command1);
+    EXPECT_EQ(saved().LblColor, 0x0000ff00);
+    EXPECT_EQ(saved().BGColor, 0);
+    EXPECT_EQ(saved().LblBColor, 0);
+}
+
+TEST_F(FrmSetTest, TheSampleBackColourComesFromTheThirdBox) {
+    colour_answers = {0x000000ff};
+    const FrmSetControls& c = open();
+    click(c.Colorbox[2]);
+    EXPECT_EQ(option.LblBColor, 0x000000ff);
+    EXPECT_EQ(option.LblColor, 16777215);
+    EXPECT_EQ(c.lbl_Show->palette().color(QPalette::Window), QColor(255, 0, 0));
+}
+
+TEST_F(FrmSetTest, CancelAfterAColourChoiceLeavesTheStoreAsItWas) {
+    {
+        IniSettingsStore store(ini());
+        ASSERT_TRUE(save_option(option, store));
+    }
+    QFile f(ini());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    colour_answers = {0x00abcdef};
+    const FrmSetControls& c = open();
+    click(c.Colorbox[0]);
+    c.boxMov->setText("changed");
+    press(c.Command2);
+    EXPECT_TRUE(unloaded);
+    EXPECT_TRUE(dialog.isNull());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(FrmSetTest, CloseFromOutsideIsACancel) {
+    open();
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(unloaded);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_FALSE(QFile::exists(ini()));
+}
+
+TEST_F(FrmSetTest, FileChoosersAskWithTheirTitleAndFilterFromTheProgramFolder) {
+    struct Row {
+        QPushButton* FrmSetControls::*button;
+        QLineEdit* FrmSetControls::*box;
+        const char* title;
+        const char* description;
+        const char* patterns;
+    };
+    const Row rows[] = {
+        {&FrmSetControls::Command3, &FrmSetControls::boxBgm, "BGMの選択", "BGM(WAV、MIDI、音楽CD)",
+         "*.mid;*.wav;*.cda"},
+        {&FrmSetControls::Command4, &FrmSetControls::boxMov, "動画の選択", "動画", "*.*"},
+    };
+    const FrmSetControls& c = open();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.title);
+        file_choices.clear();
+        file_answer = "/media/chosen file.x";
+        click(c.*r.button);
+        ASSERT_EQ(file_choices.size(), 1u);
+        EXPECT_EQ(file_choices[0].owner, dialog.data());
+        EXPECT_EQ(file_choices[0].title, QString::fromUtf8(r.title));
+        EXPECT_EQ(file_choices[0].filter.description, QString::fromUtf8(r.description));
+        EXPECT_EQ(file_choices[0].filter.patterns, r.patterns);
+        EXPECT_EQ(file_choices[0].folder, "/opt/glimmerfen");
+        EXPECT_EQ((c.*r.box)->text(), "/media/chosen file.x");
+
+        (c.*r.box)->setText("typed by hand");
+        file_answer = "";  // cancelled
+        click(c.*r.button);
+        EXPECT_EQ((c.*r.box)->text(), "typed by hand");
+        EXPECT_EQ(file_choices.back().folder, "/opt/glimmerfen") << "the same folder every time";
+    }
+}
+
+TEST_F(FrmSetTest, ARefusedSaveIsReportedAndTheDialogStaysOpen) {
+    int stores_open = 0;
+    const FrmSetControls& c = open([&] { return std::make_unique<RefusingStore>(stores_open); });
+    c.boxLabel->setText("kept");
+    press(c.Command1);
+    EXPECT_EQ(save_failures_reported, 1);
+    EXPECT_FALSE(unloaded);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(c.boxLabel->text(), "kept");
+    EXPECT_EQ(stores_open, 0) << "nothing left pending that a later moment could write";
+}
+
+TEST(SampleLabel, AmpersandsAreShownAsTheSystemsLabelsShowThem) {
+    QWidget host;
+    auto* sample = new glimmerfen::SampleLabel(&host);
+    auto* plain = new QLabel(&host);
+    plain->setTextFormat(Qt::PlainText);
+    auto picture = [](QLabel* l, const QString& text) {
+        l->setText(text);
+        l->adjustSize();
+        return l->grab().toImage();
+    };
+    // "&&" shows one ampersand: the same picture as the plain text with one.
+    EXPECT_EQ(picture(sample, "Tom && Jerry"), picture(plain, "Tom & Jerry"));
+    // A single one is not shown; the next letter is underlined, so the width is the same
+    // as without it but the picture is not.
+    const QImage marked = picture(sample, "&Jerry");
+    const QImage bare = picture(plain, "Jerry");
+    EXPECT_EQ(marked.size(), bare.size());
+    EXPECT_NE(marked, bare);
+}
+
+TEST_F(FrmSetTest, ControlsCarryTheirTipsTheirTabOrderAndTheirRanges) {
+    const FrmSetControls& c = open();
+    const QString colour_tip = QString::fromUtf8("ｸﾘｯｸすると色を選択できます");
+    const QString movie_tip = QString::fromUtf8("メディアプレイヤーで再生できる動画を指定できます");
+    const QString music_tip = QString::fromUtf8("WAV、MIDI、音楽CDを指定できます");
+    const std::pair<QWidget*, QString> tips[] = {
+        {c.Colorbox[0], colour_tip},
+        {c.Colorbox[1], colour_tip},
+        {c.Colorbox[2], colour_tip},
+        {c.Command1, QString::fromUtf8("設定を保存します")},
+        {c.Command2, QString::fromUtf8("設定を保存しません")},
+        {c.Frame2, movie_tip},
+        {c.boxMov, movie_tip},
+        {c.Frame3, music_tip},
+        {c.boxBgm, music_tip},
+        {c.Command3, QString::fromUtf8("参照")},
+        {c.Command4, QString::fromUtf8("参照")},
+    };
+    for (const auto& [w, tip] : tips) EXPECT_EQ(w->toolTip(), tip) << w->objectName().toStdString();
+
+    // The keyboard's way through the controls that take the focus, across the frames.
+    const QStringList expected = {"Opt(1)",   "Opt(0)", "Command1",   "Command2",   "boxBgm",     "Command3",
+                                  "Command4", "boxMov", "Opt(2)",     "Opt(3)",     "HScroll1",   "Check1",
+                                  "Check2",   "Check3", "Check4",     "boxLabel",   "Combo1",     "Combo2",
+                                  "Check5",   "Check6", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)"};
+    ASSERT_NE(dialog->focusWidget(), nullptr);
+    EXPECT_EQ(dialog->focusWidget()->objectName(), "Opt(1)") << "the first tab stop has the focus";
+    QStringList order;
+    QWidget* w = dialog->findChild<QWidget*>("Opt(1)");
+    for (int i = 0; i < expected.size() && w; ++i) {
+        order << w->objectName();
+        do w = w->nextInFocusChain();
+        while (w && w != dialog && (w->focusPolicy() & Qt::TabFocus) == 0);
+    }
+    EXPECT_EQ(order.join(' ').toStdString(), expected.join(' ').toStdString());
+
+    EXPECT_EQ(c.HScroll1->minimum(), -1000);
+    EXPECT_EQ(c.HScroll1->maximum(), 0);
+    EXPECT_EQ(c.HScroll1->singleStep(), 200);
+    EXPECT_EQ(c.HScroll1->pageStep(), 200);
+    EXPECT_FALSE(c.Combo1->isEditable());
+    EXPECT_FALSE(c.Combo2->isEditable());
+    for (QPushButton* b : {c.Command1, c.Command2}) EXPECT_FALSE(b->isDefault() || b->autoDefault());
+}
