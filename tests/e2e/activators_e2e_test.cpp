@@ -83,3 +83,14 @@ TEST_F(ActivatorsE2E, ThePreviewEndsCleanlyOnSigterm) {
     ASSERT_TRUE(preview.wait_exit(1s));
     EXPECT_EQ(preview.exit_code(), 0);
 }
+
+TEST_F(ActivatorsE2E, TheDialogEndsOnSigtermWithoutTouchingTheSettings) {
+    const std::string before = read_file(settings_file(dir.path()));
+    Child dialog({program_path(), "/c"}, env());
+    ASSERT_NE(x.find_window("Glimmerfen Setting", 10s), 0u);
+    x.xdotool({"key", "--window", std::to_string(x.find_window("Glimmerfen Setting")), "space"});
+    dialog.signal(SIGTERM);
+    ASSERT_TRUE(dialog.wait_exit(1s));
+    EXPECT_EQ(dialog.exit_code(), 0);
+    EXPECT_EQ(read_file(settings_file(dir.path())), before);
+}

@@ -181,11 +181,12 @@ TEST_F(BadInputE2E, OddPaneHandles) {
     }
 }
 
-TEST_F(BadInputE2E, TheXServerGoingAwayEndsTheSaverAndThePreview) {
+TEST_F(BadInputE2E, TheXServerGoingAwayEndsEveryMode) {
     const std::string movie = dir.file("m.mp4");
     ffmpeg({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", movie});
     write_settings(dir.path(), {{"MovName", movie}});
-    for (const std::string mode : {"/s", "/p"}) {
+    const std::string settings = read_file(settings_file(dir.path()));
+    for (const std::string mode : {"/s", "/p", "/c"}) {
         auto server = std::make_unique<Xvfb>();
         auto e = server->env();
         e["XDG_CONFIG_HOME"] = dir.path();
@@ -196,9 +197,11 @@ TEST_F(BadInputE2E, TheXServerGoingAwayEndsTheSaverAndThePreview) {
             argv.push_back(std::to_string(pane->id()));
         }
         Child program(argv, e);
-        ASSERT_NE(server->find_window(mode == "/s" ? "SAVER Screen" : "preview window", 15s), 0u) << mode;
+        const char* caption = mode == "/s" ? "SAVER Screen" : mode == "/p" ? "preview window" : "Glimmerfen Setting";
+        ASSERT_NE(server->find_window(caption, 15s), 0u) << mode;
         std::this_thread::sleep_for(500ms);
         server.reset();  // the X server ends
         EXPECT_TRUE(program.wait_exit(2s)) << mode << " still runs without its X server";
+        EXPECT_EQ(read_file(settings_file(dir.path())), settings) << mode << " changed the settings";
     }
 }
