@@ -7,6 +7,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/share/xscreensaver/config/glimmerfen.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${PROJECT_SOURCE_DIR}/share/applications/glimmerfen.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/src/platform/resources/glimmerfen_icon.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME glimmerfen.png)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glimmerfen)

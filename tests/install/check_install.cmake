@@ -12,7 +12,8 @@ endif()
 
 set(root "${WORK_DIR}/root/usr")
 foreach(f bin/Glimmerfen.scr bin/glimmerfen share/xscreensaver/config/glimmerfen.xml
-          share/applications/glimmerfen.desktop ${EXTRA_FILES})
+          share/applications/glimmerfen.desktop
+          share/icons/hicolor/256x256/apps/glimmerfen.png)
   if(NOT EXISTS "${root}/${f}")
     message(FATAL_ERROR "missing after install: ${f}")
   endif()
