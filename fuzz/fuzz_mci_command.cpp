@@ -1,0 +1,26 @@
+// Fuzzes the MCI command-string parser and the readers of outside bytes behind it: the
+// media-kind sniffing, the ".cda" header and the MIDI length. Besides sanitizer findings it
+// checks that a parse either fails with an error number or yields a known command.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/media_kind.h"
+#include "platform/mci_command.h"
+#include "platform/midi_length.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const glimmerfen::MciParse parsed = glimmerfen::parse_mci_command(text);
+    if (parsed.error == 0 && parsed.command.verb_text.empty()) std::abort();
+    const glimmerfen::MciWords words = glimmerfen::split_mci_words(text);
+    if (words.error == 0)
+        for (const auto& w : words.words)
+            if (!w.quoted && w.text.empty()) std::abort();  // blanks never make an empty word
+    (void)glimmerfen::device_type_from_content(text);
+    (void)glimmerfen::device_type_from_ending(text);
+    (void)glimmerfen::parse_cda(text);
+    (void)glimmerfen::midi_length_ms(text);
+    return 0;
+}
