@@ -103,7 +103,7 @@ TEST_F(BadInputE2E, DamagedSettingsFiles) {
 
 TEST_F(BadInputE2E, UnplayableMovies) {
     const std::string good = dir.file("good.mp4");
-    ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x240:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", good});
+    make_media(good, "testsrc=s=320x240");
     const std::string data = read_file(good);
     write_bytes(dir.file("empty.mp4"), "");
     write_bytes(dir.file("text.mp4"), "this is not a movie\n");
@@ -125,12 +125,12 @@ TEST_F(BadInputE2E, UnplayableMovies) {
 
 TEST_F(BadInputE2E, UnplayableMusic) {
     const std::string movie = dir.file("m.mp4");
-    ffmpeg({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", movie});
+    make_media(movie, "testsrc=s=160x120");
     write_bytes(dir.file("corrupt.wav"), "RIFF\x10\0\0\0WAVEfmt garbage garbage garbage");
     // A MIDI file with a header and one empty track: no note at all.
     write_bytes(dir.file("silent.mid"), std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26));
-    ffmpeg({"-f", "lavfi", "-i", "sine=d=1", dir.file("quote\"d.wav")});
-    ffmpeg({"-f", "lavfi", "-i", "sine=d=1", dir.file("ok.wav")});
+    make_media(dir.file("quote\"d.wav"), "sine", 1);
+    make_media(dir.file("ok.wav"), "sine", 1);
     for (const auto& [what, music, driver] : std::vector<std::tuple<std::string, std::string, std::string>>{
              {"missing music", dir.file("missing.wav"), "dummy"},
              {"corrupt music", dir.file("corrupt.wav"), "dummy"},
@@ -144,7 +144,7 @@ TEST_F(BadInputE2E, UnplayableMusic) {
 
 TEST_F(BadInputE2E, NoUsableGL) {
     const std::string movie = dir.file("m.mp4");
-    ffmpeg({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", movie});
+    make_media(movie, "testsrc=s=160x120");
     write_settings(dir.path(), {{"MovName", movie}, {"PlaySize", "3"}});
     expect_saver_survives("no GL driver", {{"LIBGL_DRIVERS_PATH", "/nonexistent"},
                                            {"MESA_LOADER_DRIVER_OVERRIDE", "nonexistent"},
@@ -153,7 +153,7 @@ TEST_F(BadInputE2E, NoUsableGL) {
 
 TEST_F(BigScreenE2E, AScreenOf3840By2160) {
     const std::string movie = dir.file("m.mp4");
-    ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=320x240:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", movie});
+    make_media(movie, "color=c=red:s=320x240");
     write_settings(dir.path(), {{"MovName", movie}, {"PlaySize", "3"}});
     Child saver({program_path(), "/s"}, env());
     EXPECT_TRUE(eventually([&] { return near_colour(x.grab(3835, 2100, 1, 1).pixel(0, 0), qRgb(255, 0, 0)); }, 15s))
@@ -183,7 +183,7 @@ TEST_F(BadInputE2E, OddPaneHandles) {
 
 TEST_F(BadInputE2E, TheXServerGoingAwayEndsEveryMode) {
     const std::string movie = dir.file("m.mp4");
-    ffmpeg({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", movie});
+    make_media(movie, "testsrc=s=160x120");
     write_settings(dir.path(), {{"MovName", movie}});
     const std::string settings = read_file(settings_file(dir.path()));
     for (const std::string mode : {"/s", "/p", "/c"}) {

@@ -27,14 +27,8 @@ protected:
     std::string audio = dir.file("audio.raw");
 
     void SetUp() override {
-        ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=0xff0000:s=320x240:r=25:d=2",
-                       "-c:v", "libx264", "-pix_fmt", "yuv420p", dir.file("red.mp4")},
-                      {}, 30s),
-                  0);
-        ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=20",
-                       dir.file("music.wav")},
-                      {}, 30s),
-                  0);
+        make_media(dir.file("red.mp4"), "color=c=0xff0000:s=320x240");
+        make_media(dir.file("music.wav"), "sine=frequency=440", 20);
         write_settings(dir.path(), {{"MovName", dir.file("red.mp4")},
                                     {"BgmName", dir.file("music.wav")},
                                     {"PlaySize", "1"},

@@ -31,12 +31,7 @@ const std::string kBlueStored = "16711680";
 constexpr int kMovW = 320, kMovH = 240;
 
 void make_movie(const std::string& path, const std::string& colour_hex) {
-    const int rc =
-        run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-             "color=c=" + colour_hex + ":s=" + std::to_string(kMovW) + "x" + std::to_string(kMovH) + ":r=25:d=2",
-             "-c:v", "libx264", "-pix_fmt", "yuv420p", path},
-            {}, 30s);
-    if (rc != 0) throw std::runtime_error("ffmpeg could not make the test movie");
+    make_media(path, "color=c=" + colour_hex + ":s=" + std::to_string(kMovW) + "x" + std::to_string(kMovH));
 }
 
 struct Rect {

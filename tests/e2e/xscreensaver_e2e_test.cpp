@@ -39,10 +39,7 @@ TEST(XScreenSaverE2E, ActivateShowsTheMovieAndDeactivateEndsIt) {
     Xvfb x(800, 600);
     TempDir home;
     const std::string movie = home.file("red.mp4");
-    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=0xff0000:s=320x240:r=25:d=2",
-                   "-c:v", "libx264", "-pix_fmt", "yuv420p", movie},
-                  {}, 30s),
-              0);
+    make_media(movie, "color=c=0xff0000:s=320x240");
     write_settings(home.path() + "/.config", {{"MovName", movie}, {"PlaySize", "3"}});
     // A copy the daemon's user can reach whatever the rights of the build folder's parents.
     const std::string program = home.file("Glimmerfen.scr");

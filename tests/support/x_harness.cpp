@@ -263,6 +263,16 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+void make_media(const std::string& path, const std::string& lavfi_source, double seconds) {
+    std::vector<std::string> argv{"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                  lavfi_source + (lavfi_source.find('=') == std::string::npos ? "=" : ":") +
+                                      "d=" + std::to_string(seconds)};
+    const bool audio = lavfi_source.rfind("sine", 0) == 0;
+    if (!audio) argv.insert(argv.end(), {"-r", "25", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    argv.push_back(path);
+    if (run(argv, {}, 60s) != 0) throw std::runtime_error("ffmpeg could not make " + path);
+}
+
 bool near_colour(QRgb a, QRgb e, int tol) {
     return std::abs(qRed(a) - qRed(e)) <= tol && std::abs(qGreen(a) - qGreen(e)) <= tol &&
            std::abs(qBlue(a) - qBlue(e)) <= tol;

@@ -116,6 +116,11 @@ void write_settings(const std::string& config_dir, const std::map<std::string, s
 std::string settings_file(const std::string& config_dir);
 std::string read_file(const std::string& path);
 
+// Test media made by ffmpeg from one of its built-in sources ("color=c=0xff0000:s=320x240",
+// "testsrc=s=160x120", "sine=frequency=440"): a movie of `seconds` in H.264, or, for an
+// audio source, whatever the path's ending names. Throws when ffmpeg fails.
+void make_media(const std::string& path, const std::string& lavfi_source, double seconds = 2);
+
 // Colour helpers for screenshot checks.
 bool near_colour(QRgb actual, QRgb expected, int tolerance = 12);
 
