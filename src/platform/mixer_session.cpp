@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include "mci_error_codes.h"
+#include "quiet_alsa.h"
 
 namespace glimmerfen {
 namespace {
@@ -12,24 +12,6 @@ namespace {
 constexpr int kChannels = 16;
 // 1024 frames at 44.1 kHz is 23 ms of latency: well inside the 100 ms a mode may lag the sound.
 constexpr int kBufferFrames = 1024;
-
-void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
-
-// On a machine without a sound card, ALSA (loaded by SDL on demand) writes a screenful of
-// configuration errors to standard error at every attempt to open it. The MCI error says
-// all of it, so ALSA's messages are dropped. The library stays loaded for the life of the
-// process on purpose: SDL shares it, and the handler must outlive every use of it.
-void quiet_alsa() {
-    static const bool done = [] {
-        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!alsa) return true;  // no ALSA: nothing to quiet
-        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-        using SetHandler = int (*)(Handler);
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignore_alsa_message);
-        return true;
-    }();
-    (void)done;
-}
 
 }  // namespace
 

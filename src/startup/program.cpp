@@ -13,6 +13,7 @@
 #include "app_start.h"
 #include "host_request.h"
 #include "settings/saver_option.h"
+#include "platform/quiet_alsa.h"
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
@@ -42,6 +43,7 @@ void keep_standard_streams_open() {
 
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
+    quiet_alsa();
     // Window handles on the command line are X11 window ids: the program needs X11 itself.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     // Forms and controls are placed in the screen's own pixels (twips / twips per pixel).
