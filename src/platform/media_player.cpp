@@ -60,11 +60,14 @@ struct MediaPlayer::Impl {
     QString file;
     // The playlist entry of the file set last; events of an entry it replaced are stale.
     std::int64_t entry = -1;
+    // The native window mpv was last given to draw in.
+    WId window = 0;
 
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
     void drain();
     void wait_for_natural_size();
+    void window_changed();
 };
 
 Seen MediaPlayer::Impl::take_natural_size() {
@@ -127,6 +130,14 @@ void MediaPlayer::Impl::wait_for_natural_size() {
                 return;
         }
     }
+}
+
+// Qt gives the widget a new native window when it moves to another top-level window. mpv's
+// own window lived inside the old one and went with it: the file starts again in the new one.
+void MediaPlayer::Impl::window_changed() {
+    const WId now = self.internalWinId();
+    if (!mpv || window == 0 || now == 0 || now == window || file.isEmpty()) return;
+    self.setFileName(file);
 }
 
 MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(*this)) {
@@ -194,8 +205,11 @@ void MediaPlayer::setAutoSize(bool on) { impl_->auto_size = on; }
 QString MediaPlayer::FileName() const { return impl_->file; }
 
 void MediaPlayer::setFileName(const QString& path) {
-    impl_->file = path;
     mpv_handle* mpv = impl_->mpv.get();
+    // Taken now rather than at construction, and before the new name is kept: the widget
+    // may only now get its native window, or a new one after moving to another parent.
+    const WId window = mpv && !path.isEmpty() ? winId() : 0;
+    impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
     // control keeps the size it had.
@@ -208,9 +222,8 @@ void MediaPlayer::setFileName(const QString& path) {
     // An absolute path can never be taken for a protocol ("http://...", "av://...").
     const std::string url = edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(),
                                            kEdlRepeats);
-    // Taken now rather than at construction: the widget may have been given a new native
-    // window when it was moved to another parent.
-    std::int64_t wid = static_cast<std::int64_t>(winId());
+    impl_->window = window;
+    std::int64_t wid = static_cast<std::int64_t>(window);
     mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
 
     const char* load[] = {"loadfile", url.c_str(), "replace", nullptr};
@@ -231,6 +244,7 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->mpv) impl_->drain();
         return true;
     }
+    if (e->type() == QEvent::WinIdChange) impl_->window_changed();
     return QWidget::event(e);
 }
 

@@ -204,3 +204,9 @@ TEST_F(PlayerE2E, XErrorsStayHarmlessAfterMpvsOutputCloses) {
             << host.out();
     }
 }
+
+TEST_F(PlayerE2E, PlaysOnAfterMovingToAnotherWindow) {
+    Host host(x, {"file", solid_movie(), "show", "move-to-new-window"});
+    EXPECT_TRUE(shows(700 + 160, 120, kMovie, 5s)) << "the picture in the window it moved to";
+    EXPECT_TRUE(near_colour(pixel(160, 120), kHost)) << "and no longer in the first";
+}
