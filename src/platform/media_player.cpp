@@ -7,12 +7,16 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <string_view>
+
+// Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
+#include <X11/Xlib.h>
 
 #include "edl_repeat.h"
 #include "mpv_options.h"
@@ -68,7 +72,23 @@ struct MediaPlayer::Impl {
     void drain();
     void wait_for_natural_size();
     void window_changed();
+    void map_mpv_windows();
 };
+
+// mpv now and then leaves the window it makes inside ours unmapped when it was set up while
+// ours was not yet on the screen (seen under Xvfb in about one start in ten): the movie then
+// never shows. Mapping mpv's windows is harmless where they are mapped already.
+void MediaPlayer::Impl::map_mpv_windows() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display() || window == 0) return;
+    Display* d = x11->display();
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, window, &root, &parent, &children, &n)) return;
+    for (unsigned int i = 0; i < n; ++i) XMapWindow(d, children[i]);
+    if (children) XFree(children);
+    XFlush(d);
+}
 
 Seen MediaPlayer::Impl::take_natural_size() {
     // The display size, aspect ratio applied: what the movie looks like at 100 %.
@@ -90,6 +110,7 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             return take_natural_size();
         }
         case MPV_EVENT_VIDEO_RECONFIG:
+            map_mpv_windows();
             return take_natural_size();
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<const mpv_event_end_file*>(e.data);
@@ -245,6 +266,7 @@ bool MediaPlayer::event(QEvent* e) {
         return true;
     }
     if (e->type() == QEvent::WinIdChange) impl_->window_changed();
+    if (e->type() == QEvent::Show) impl_->map_mpv_windows();
     return QWidget::event(e);
 }
 

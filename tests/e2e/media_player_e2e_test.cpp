@@ -110,8 +110,8 @@ TEST_F(PlayerE2E, TakesTheNaturalSizeWhileHiddenAndShowsThePicture) {
     EXPECT_TRUE(shows(160, 120, kMovie));
     EXPECT_TRUE(shows(2, 2, kMovie));
     EXPECT_TRUE(shows(317, 237, kMovie));
-    EXPECT_TRUE(near_colour(pixel(323, 120), kHost));
-    EXPECT_TRUE(near_colour(pixel(160, 243), kHost));
+    EXPECT_TRUE(shows(323, 120, kHost));
+    EXPECT_TRUE(shows(160, 243, kHost));
 }
 
 TEST_F(PlayerE2E, StretchesThePictureToItsGeometry) {
@@ -125,10 +125,10 @@ TEST_F(PlayerE2E, StretchesThePictureToItsGeometry) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EXPECT_TRUE(shows(c.left + 2, c.top + 2, kMovie));
         EXPECT_TRUE(shows(c.left + c.w - 3, c.top + c.h - 3, kMovie));
-        EXPECT_TRUE(near_colour(pixel(c.left - 3, c.top + c.h / 2), kHost));
-        EXPECT_TRUE(near_colour(pixel(c.left + c.w + 2, c.top + c.h / 2), kHost));
-        EXPECT_TRUE(near_colour(pixel(c.left + c.w / 2, c.top - 3), kHost));
-        EXPECT_TRUE(near_colour(pixel(c.left + c.w / 2, c.top + c.h + 2), kHost));
+        EXPECT_TRUE(shows(c.left - 3, c.top + c.h / 2, kHost));
+        EXPECT_TRUE(shows(c.left + c.w + 2, c.top + c.h / 2, kHost));
+        EXPECT_TRUE(shows(c.left + c.w / 2, c.top - 3, kHost));
+        EXPECT_TRUE(shows(c.left + c.w / 2, c.top + c.h + 2, kHost));
     }
 }
 
@@ -208,5 +208,5 @@ TEST_F(PlayerE2E, XErrorsStayHarmlessAfterMpvsOutputCloses) {
 TEST_F(PlayerE2E, PlaysOnAfterMovingToAnotherWindow) {
     Host host(x, {"file", solid_movie(), "show", "move-to-new-window"});
     EXPECT_TRUE(shows(700 + 160, 120, kMovie, 5s)) << "the picture in the window it moved to";
-    EXPECT_TRUE(near_colour(pixel(160, 120), kHost)) << "and no longer in the first";
+    EXPECT_TRUE(shows(160, 120, kHost)) << "and no longer in the first";
 }
