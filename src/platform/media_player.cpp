@@ -241,8 +241,8 @@ void MediaPlayer::setFileName(const QString& path) {
         return;
     }
     // An absolute path can never be taken for a protocol ("http://...", "av://...").
-    const std::string url = edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(),
-                                           kEdlRepeats);
+    const std::string url =
+        edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), kEdlRepeats);
     impl_->window = window;
     std::int64_t wid = static_cast<std::int64_t>(window);
     mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <clocale>
@@ -27,11 +28,11 @@
 #include <cstring>
 #include <memory>
 
-#include <QTimer>
-#include <X11/Xlib.h>
-
 #include "platform/media_player.h"
 #include "platform/x_connection.h"
+
+// Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
+#include <X11/Xlib.h>
 
 namespace {
 
