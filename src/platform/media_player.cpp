@@ -7,12 +7,16 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <string_view>
+
+// Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
+#include <X11/Xlib.h>
 
 #include "edl_repeat.h"
 #include "mpv_options.h"
@@ -60,12 +64,31 @@ struct MediaPlayer::Impl {
     QString file;
     // The playlist entry of the file set last; events of an entry it replaced are stale.
     std::int64_t entry = -1;
+    // The native window mpv was last given to draw in.
+    WId window = 0;
 
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
     void drain();
     void wait_for_natural_size();
+    void window_changed();
+    void map_mpv_windows();
 };
+
+// mpv now and then leaves the window it makes inside ours unmapped when it was set up while
+// ours was not yet on the screen (seen under Xvfb in about one start in ten): the movie then
+// never shows. Mapping mpv's windows is harmless where they are mapped already.
+void MediaPlayer::Impl::map_mpv_windows() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display() || window == 0) return;
+    Display* d = x11->display();
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, window, &root, &parent, &children, &n)) return;
+    for (unsigned int i = 0; i < n; ++i) XMapWindow(d, children[i]);
+    if (children) XFree(children);
+    XFlush(d);
+}
 
 Seen MediaPlayer::Impl::take_natural_size() {
     // The display size, aspect ratio applied: what the movie looks like at 100 %.
@@ -87,6 +110,7 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             return take_natural_size();
         }
         case MPV_EVENT_VIDEO_RECONFIG:
+            map_mpv_windows();
             return take_natural_size();
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<const mpv_event_end_file*>(e.data);
@@ -127,6 +151,14 @@ void MediaPlayer::Impl::wait_for_natural_size() {
                 return;
         }
     }
+}
+
+// Qt gives the widget a new native window when it moves to another top-level window. mpv's
+// own window lived inside the old one and went with it: the file starts again in the new one.
+void MediaPlayer::Impl::window_changed() {
+    const WId now = self.internalWinId();
+    if (!mpv || window == 0 || now == 0 || now == window || file.isEmpty()) return;
+    self.setFileName(file);
 }
 
 MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(*this)) {
@@ -194,8 +226,11 @@ void MediaPlayer::setAutoSize(bool on) { impl_->auto_size = on; }
 QString MediaPlayer::FileName() const { return impl_->file; }
 
 void MediaPlayer::setFileName(const QString& path) {
-    impl_->file = path;
     mpv_handle* mpv = impl_->mpv.get();
+    // Taken now rather than at construction, and before the new name is kept: the widget
+    // may only now get its native window, or a new one after moving to another parent.
+    const WId window = mpv && !path.isEmpty() ? winId() : 0;
+    impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
     // control keeps the size it had.
@@ -206,11 +241,10 @@ void MediaPlayer::setFileName(const QString& path) {
         return;
     }
     // An absolute path can never be taken for a protocol ("http://...", "av://...").
-    const std::string url = edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(),
-                                           kEdlRepeats);
-    // Taken now rather than at construction: the widget may have been given a new native
-    // window when it was moved to another parent.
-    std::int64_t wid = static_cast<std::int64_t>(winId());
+    const std::string url =
+        edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), kEdlRepeats);
+    impl_->window = window;
+    std::int64_t wid = static_cast<std::int64_t>(window);
     mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
 
     const char* load[] = {"loadfile", url.c_str(), "replace", nullptr};
@@ -231,6 +265,8 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->mpv) impl_->drain();
         return true;
     }
+    if (e->type() == QEvent::WinIdChange) impl_->window_changed();
+    if (e->type() == QEvent::Show) impl_->map_mpv_windows();
     return QWidget::event(e);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -26,7 +28,8 @@ void ffmpeg(const std::vector<std::string>& args) {
 // The player in a window of its own process (tests/support/player_host.cpp).
 class Host {
 public:
-    Host(const Xvfb& x, const std::vector<std::string>& steps) : process_(argv(steps), x.env()) {
+    Host(const Xvfb& x, const std::vector<std::string>& steps, const std::map<std::string, std::string>& env = {})
+        : process_(argv(steps), merged(x.env(), env)) {
         if (!eventually([&] { return process_.out().find("ready ") != std::string::npos; }, 20s))
             throw std::runtime_error("player host did not get ready: " + process_.err());
         std::smatch m;
@@ -49,6 +52,11 @@ public:
     Window top() const { return top_; }
 
 private:
+    static std::map<std::string, std::string> merged(std::map<std::string, std::string> a,
+                                                     const std::map<std::string, std::string>& b) {
+        for (const auto& [k, v] : b) a[k] = v;
+        return a;
+    }
     static std::vector<std::string> argv(const std::vector<std::string>& steps) {
         std::vector<std::string> a{GLIMMERFEN_PLAYER_HOST};
         a.insert(a.end(), steps.begin(), steps.end());
@@ -70,8 +78,8 @@ protected:
     // A solid 320 x 240 movie in kMovie, two seconds long.
     std::string solid_movie() {
         const std::string path = media.file("solid.mp4");
-        ffmpeg({"-f", "lavfi", "-i", "color=c=0x3366cc:s=320x240:r=25:d=2", "-c:v", "libx264", "-pix_fmt",
-                "yuv420p", path});
+        ffmpeg({"-f", "lavfi", "-i", "color=c=0x3366cc:s=320x240:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                path});
         return path;
     }
     // Half a second of red, then half a second of blue.
@@ -110,8 +118,8 @@ TEST_F(PlayerE2E, TakesTheNaturalSizeWhileHiddenAndShowsThePicture) {
     EXPECT_TRUE(shows(160, 120, kMovie));
     EXPECT_TRUE(shows(2, 2, kMovie));
     EXPECT_TRUE(shows(317, 237, kMovie));
-    EXPECT_TRUE(near_colour(pixel(323, 120), kHost));
-    EXPECT_TRUE(near_colour(pixel(160, 243), kHost));
+    EXPECT_TRUE(shows(323, 120, kHost));
+    EXPECT_TRUE(shows(160, 243, kHost));
 }
 
 TEST_F(PlayerE2E, StretchesThePictureToItsGeometry) {
@@ -125,17 +133,17 @@ TEST_F(PlayerE2E, StretchesThePictureToItsGeometry) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EXPECT_TRUE(shows(c.left + 2, c.top + 2, kMovie));
         EXPECT_TRUE(shows(c.left + c.w - 3, c.top + c.h - 3, kMovie));
-        EXPECT_TRUE(near_colour(pixel(c.left - 3, c.top + c.h / 2), kHost));
-        EXPECT_TRUE(near_colour(pixel(c.left + c.w + 2, c.top + c.h / 2), kHost));
-        EXPECT_TRUE(near_colour(pixel(c.left + c.w / 2, c.top - 3), kHost));
-        EXPECT_TRUE(near_colour(pixel(c.left + c.w / 2, c.top + c.h + 2), kHost));
+        EXPECT_TRUE(shows(c.left - 3, c.top + c.h / 2, kHost));
+        EXPECT_TRUE(shows(c.left + c.w + 2, c.top + c.h / 2, kHost));
+        EXPECT_TRUE(shows(c.left + c.w / 2, c.top - 3, kHost));
+        EXPECT_TRUE(shows(c.left + c.w / 2, c.top + c.h + 2, kHost));
     }
 }
 
 TEST_F(PlayerE2E, KeepsPlayingAcrossLoops) {
     Host host(x, {"show", "hide", "file", two_colour_movie(), "show"});
-    ASSERT_TRUE(eventually([&] { return near_colour(pixel(80, 60), kRed, 40) || near_colour(pixel(80, 60), kBlue, 40); },
-                           3s));
+    ASSERT_TRUE(
+        eventually([&] { return near_colour(pixel(80, 60), kRed, 40) || near_colour(pixel(80, 60), kBlue, 40); }, 3s));
     // Four seconds are four passes of the one-second movie: eight changes of colour.
     EXPECT_GE(colour_changes(80, 60, 4s), 6);
 }
@@ -151,8 +159,8 @@ TEST_F(PlayerE2E, AFileWithoutAPictureKeepsTheSizeTheControlHad) {
     struct Case {
         std::string name;
         int most_ms;
-    } cases[] = {{"", 1000},       {media.file("missing.mp4"), 2000}, {text, 2000}, {sound, 2000},
-                 {media.path(), 2000}, {never, 6500}};
+    } cases[] = {{"", 1000},   {media.file("missing.mp4"), 2000}, {text, 2000}, {sound, 2000}, {media.path(), 2000},
+                 {never, 6500}};
     for (const Case& c : cases) {
         SCOPED_TRACE("file \"" + c.name + "\"");
         Host host(x, {"show", "hide", "file", movie, "file", c.name, "show"});
@@ -203,4 +211,46 @@ TEST_F(PlayerE2E, XErrorsStayHarmlessAfterMpvsOutputCloses) {
         EXPECT_TRUE(eventually([&] { return host.out().find("survived-xerror") != std::string::npos; }, 4s))
             << host.out();
     }
+}
+
+TEST_F(PlayerE2E, PlaysOnAfterMovingToAnotherWindow) {
+    Host host(x, {"file", solid_movie(), "show", "move-to-new-window"});
+    EXPECT_TRUE(shows(700 + 160, 120, kMovie, 5s)) << "the picture in the window it moved to";
+    EXPECT_TRUE(shows(160, 120, kHost)) << "and no longer in the first";
+}
+
+// The movie's sound goes through mpv's ordinary audio output. Without a sound card mpv falls
+// back to SDL, whose disk driver writes the mix to a file: the capture shows what Volume and
+// Mute did (16-bit samples, where mpv steps its gain in 1/256ths: -20 dB comes out -19.9).
+TEST_F(PlayerE2E, VolumeAndMuteReachTheMoviesSound) {
+    const std::string movie = media.file("tone.mkv");
+    ffmpeg({"-f", "lavfi", "-i", "color=c=0x3366cc:s=160x120:r=25:d=2", "-f", "lavfi", "-i",
+            "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a",
+            "pcm_s16le", "-ac", "1", movie});
+    // RMS of the middle half of the capture (its start may hold silence before playback).
+    auto level = [&](const std::vector<std::string>& settings) {
+        const std::string capture = media.file("mix.raw");
+        std::vector<std::string> steps = settings;
+        steps.insert(steps.end(), {"file", movie, "show"});
+        {
+            Host host(x, steps, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture}});
+            std::this_thread::sleep_for(2500ms);
+        }
+        const std::string bytes = read_file(capture);
+        EXPECT_GT(bytes.size(), 48000u) << "about a second of sound at least";
+        const std::size_t n = bytes.size() / 2;
+        double sum = 0;
+        for (std::size_t i = n / 4; i < 3 * n / 4; ++i) {
+            std::int16_t v;
+            std::memcpy(&v, bytes.data() + 2 * i, 2);
+            sum += double(v) * v;
+        }
+        return n ? std::sqrt(sum / (n / 2)) : 0.0;
+    };
+    const double full = level({"volume", "0"});
+    ASSERT_GT(full, 1000.0) << "the tone is heard at 0 dB";
+    EXPECT_NEAR(20 * std::log10(level({"volume", "-600"}) / full), -6.0, 0.2);
+    EXPECT_NEAR(20 * std::log10(level({"volume", "-2000"}) / full), -20.0, 0.3);
+    EXPECT_EQ(level({"volume", "-10000"}), 0.0);
+    EXPECT_EQ(level({"volume", "0", "mute", "1"}), 0.0);
 }

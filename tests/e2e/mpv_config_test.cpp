@@ -1,9 +1,8 @@
 // The player's configuration and its plain functions against the real libmpv, without a
 // display: the options are ones this libmpv knows, the repeating timeline opens with
 // awkward paths, and the volume formula gives the gain it promises on mpv's own curve.
-#include <mpv/client.h>
-
 #include <gtest/gtest.h>
+#include <mpv/client.h>
 
 #include <cmath>
 #include <cstdint>

@@ -11,12 +11,15 @@
 //   xerror-after MS          once the event loop has run MS ms, makes an X protocol error on
 //                            a connection of its own and prints "survived-xerror"
 //   destroy-player           deletes the player (and then the X error above may follow)
+//   move-to-new-window       moves the player into a second top-level window (320 x 240 at
+//                            700,0, dark grey) and shows that window
 // Then it prints "ready TOP PLAYER" (the two X window ids) and runs until killed. A mouse
 // press that reaches the top-level window prints "parent-press X Y".
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <clocale>
@@ -25,11 +28,11 @@
 #include <cstring>
 #include <memory>
 
-#include <QTimer>
-#include <X11/Xlib.h>
-
 #include "platform/media_player.h"
 #include "platform/x_connection.h"
+
+// Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -96,6 +99,16 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             });
             i += 1;
+        } else if (!std::strcmp(step, "move-to-new-window")) {
+            auto* other = new QWidget;
+            other->setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+            other->setAutoFillBackground(true);
+            other->setPalette(grey);
+            other->setGeometry(700, 0, 320, 240);
+            player->setParent(other);
+            player->move(0, 0);
+            player->show();
+            other->show();
         } else if (!std::strcmp(step, "destroy-player")) {
             player.reset();
         } else {
