@@ -19,8 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Libraries the program links are found by dpkg-shlibdeps (Qt's X11 and GIF plugins come
 # with libqt6gui6); the data it opens at run time is not: the General MIDI soundfont that
-# FluidSynth plays MIDI with, and a Japanese font for the texts.
+# FluidSynth plays MIDI with, a Japanese font for the texts, and the toolkit's Japanese
+# translation for the texts of its own dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fluid-soundfont-gm, fonts-ipafont-gothic | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fluid-soundfont-gm, fonts-ipafont-gothic | fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock")
 include(CPack)

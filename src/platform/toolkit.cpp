@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -100,5 +102,19 @@ QString format_by_pattern(const QDateTime& when, const QString& pattern, const Q
 }
 
 QStringList screen_font_names() { return QFontDatabase::families(); }
+
+bool use_japanese_toolkit_texts() {
+    // Installed once for the life of the application, which then owns it.
+    static QTranslator* translator = [] {
+        auto* t = new QTranslator(QCoreApplication::instance());
+        if (!t->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete t;
+            return static_cast<QTranslator*>(nullptr);
+        }
+        QCoreApplication::installTranslator(t);
+        return t;
+    }();
+    return translator != nullptr;
+}
 
 }  // namespace glimmerfen

@@ -31,6 +31,11 @@ QString format_by_pattern(const QDateTime& when, const QString& pattern, const Q
 QString date_separator(const QLocale& locale);
 QString time_separator(const QLocale& locale);
 
+// The toolkit's own texts (the buttons and labels of its dialogs: the colour and file
+// choosers, message boxes) in Japanese, like every other text the user sees, whatever the
+// user's locale. False when the translation is not installed (then they stay English).
+bool use_japanese_toolkit_texts();
+
 // The names of the fonts installed for the screen.
 QStringList screen_font_names();
 

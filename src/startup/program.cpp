@@ -64,6 +64,7 @@ int run_program(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
     // The windows are closed by the system's own unload logic, not by the toolkit.
     QApplication::setQuitOnLastWindowClosed(false);
+    use_japanese_toolkit_texts();
     // libmpv needs C number formatting; the toolkit sets the user's locale when it starts.
     std::setlocale(LC_NUMERIC, "C");
 

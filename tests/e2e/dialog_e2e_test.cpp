@@ -22,6 +22,9 @@ using namespace glimmerfen::test;
 
 namespace {
 
+// The toolkit's colour chooser, whose title comes in the toolkit's Japanese translation.
+const std::string kColourChooserTitle = "色を選択";
+
 constexpr int kTwipsPerPixel = 15;  // the harness's X server runs at 96 DPI
 
 struct TwipsRect {
@@ -376,9 +379,9 @@ TEST_F(DialogE2E, CancelLeavesTheFileAsItWasAfterAColourChoice) {
     ASSERT_NE(d.id, 0u);
     tick(d, named("Check1"));
     click(d, named("Colorbox(0)"));
-    ASSERT_NE(x.find_window("Select Color", 5s), 0u);
+    ASSERT_NE(x.find_window(kColourChooserTitle, 5s), 0u);
     x.xdotool({"key", "Return"});  // black, the colour it opens on
-    ASSERT_TRUE(eventually([&] { return x.find_window("Select Color") == 0; }, 5s));
+    ASSERT_TRUE(eventually([&] { return x.find_window(kColourChooserTitle) == 0; }, 5s));
     settle();
     click(d, kCancel);
     ASSERT_TRUE(ends());
@@ -392,16 +395,16 @@ TEST_F(DialogE2E, TheChoosersPutTheirChoiceIntoTheSettings) {
 
     // A colour typed into the chooser; it opened on black, whatever the box showed.
     click(d, named("Colorbox(1)"));
-    ASSERT_NE(x.find_window("Select Color", 5s), 0u);
+    ASSERT_NE(x.find_window(kColourChooserTitle, 5s), 0u);
     x.xdotool({"key", "alt+h", "ctrl+a"});
     x.xdotool({"type", "#ff8000"});
     x.xdotool({"key", "Return"});
-    ASSERT_TRUE(eventually([&] { return x.find_window("Select Color") == 0; }, 5s));
+    ASSERT_TRUE(eventually([&] { return x.find_window(kColourChooserTitle) == 0; }, 5s));
     // Opened again on Colorbox(2) and taken as it opens: black.
     click(d, named("Colorbox(2)"));
-    ASSERT_NE(x.find_window("Select Color", 5s), 0u);
+    ASSERT_NE(x.find_window(kColourChooserTitle, 5s), 0u);
     x.xdotool({"key", "Return"});
-    ASSERT_TRUE(eventually([&] { return x.find_window("Select Color") == 0; }, 5s));
+    ASSERT_TRUE(eventually([&] { return x.find_window(kColourChooserTitle) == 0; }, 5s));
     settle();
     const QImage shot = x.grab().copy(d.client);
     EXPECT_TRUE(near_colour(shot.pixel(pixels(named("Colorbox(1)")).center()), qRgb(255, 128, 0), 2));

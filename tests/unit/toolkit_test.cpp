@@ -42,3 +42,10 @@ TEST(Toolkit, ScreenFactorsAndProgramFolder) {
     EXPECT_FALSE(folder.endsWith('/'));
     EXPECT_TRUE(QFileInfo(folder + "/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName()).exists());
 }
+
+TEST(Toolkit, TheToolkitsOwnTextsAreJapanese) {
+    ASSERT_TRUE(use_japanese_toolkit_texts());
+    // The buttons of the toolkit's dialogs, as the colour and file choosers show them.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("キャンセル"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8("アドレス:"));
+}
