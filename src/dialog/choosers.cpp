@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include "colour_value.h"
+#include "platform/colour_value.h"
 
 namespace glimmerfen {
 namespace {

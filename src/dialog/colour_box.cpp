@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "colour_value.h"
+#include "platform/colour_value.h"
 
 namespace glimmerfen {
 

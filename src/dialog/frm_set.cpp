@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "colour_box.h"
-#include "colour_value.h"
+#include "platform/colour_value.h"
 #include "platform/app_icon.h"
 #include "platform/settings_store.h"
 #include "platform/toolkit.h"

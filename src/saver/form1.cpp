@@ -10,6 +10,7 @@
 #include "cursor_count.h"
 #include "focus_box.h"
 #include "move_ctl.h"
+#include "platform/colour_value.h"
 #include "platform/cursor_api.h"
 #include "platform/mci.h"
 #include "platform/media_player.h"
@@ -19,9 +20,6 @@
 
 namespace glimmerfen {
 namespace {
-
-// Colours are stored as 0x00BBGGRR.
-QColor colour(std::int32_t bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
 
 // A control's size as the 16-bit pixel count of the layout. Widget sizes never leave that
 // range on X11 (a window is at most 32767 pixels wide), so this only guards the type.
@@ -118,7 +116,7 @@ void Form1::set_form1() {
 
 void Form1::init_dat() {
     QPalette p = palette();
-    p.setColor(QPalette::Window, colour(option_.BGColor));
+    p.setColor(QPalette::Window, colour_from_value(option_.BGColor));
     setPalette(p);
 
     if (option_.Muteflg != 0) MediaPlayer1->setMute(true);
@@ -156,7 +154,7 @@ void Form1::setup_caption() {
         caption_corner(option_.LblPos, lbl_Show->width(), lbl_Show->height(), run_.scr_w, run_.scr_h);
     if (corner.left) lbl_Show->move(static_cast<int>(std::lround(*corner.left)), lbl_Show->y());
     if (corner.top) lbl_Show->move(lbl_Show->x(), static_cast<int>(std::lround(*corner.top)));
-    lbl_Show->setColours(colour(option_.LblColor), colour(option_.LblBColor));
+    lbl_Show->setColours(colour_from_value(option_.LblColor), colour_from_value(option_.LblBColor));
     lbl_Show->show();
     // The caption is a window of its own above the movie's where they overlap.
     lbl_Show->raise();

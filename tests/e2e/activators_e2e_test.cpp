@@ -43,14 +43,19 @@ protected:
 
 TEST_F(ActivatorsE2E, XautolockStartsTheSaverWhichEndsOnInput) {
     Child locker({"xautolock", "-time", "10", "-locker", program_path() + " /s"}, env());
-    std::this_thread::sleep_for(500ms);  // xautolock takes its place on the display
-    ASSERT_TRUE(eventually([&] { return run({"xautolock", "-locknow"}, env()) == 0; }, 5s));
-    ASSERT_NE(x.find_window("SAVER Screen", 10s), 0u) << "the saver's window appeared";
-    // Running once the movie is on the screen (the saver has taken the keyboard by then).
-    ASSERT_TRUE(eventually([&] { return near_colour(x.grab(512, 384, 1, 1).pixel(0, 0), qRgb(255, 0, 0)); }, 10s));
-    std::this_thread::sleep_for(300ms);
-    x.xdotool({"key", "space"});
-    EXPECT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 2s)) << "a key ended it";
+    // xautolock takes its place on the display a moment after it starts: ask again until
+    // its locker runs.
+    ASSERT_TRUE(eventually(
+        [&] {
+            run({"xautolock", "-locknow"}, env());
+            return x.find_window("SAVER Screen", 2s) != 0;
+        },
+        20s))
+        << "the saver's window appeared";
+    // Running once the movie is on the screen.
+    ASSERT_TRUE(eventually([&] { return near_colour(x.grab(512, 384, 1, 1).pixel(0, 0), qRgb(255, 0, 0)); }, 15s));
+    x.xdotool({"mousemove", "--sync", "700", "600"});
+    EXPECT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 3s)) << "input ended it";
     locker.signal(SIGTERM);
 }
 

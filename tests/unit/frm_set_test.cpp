@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "option_defaults.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,16 +33,7 @@ using namespace glimmerfen;
 
 namespace {
 
-SaverOption defaults() {
-    SaverOption o;
-    o.PlaySize = 1;
-    o.MovVol = -600;
-    o.LblColor = 16777215;
-    o.LblFontSize = 12;
-    o.LblFontName = "System";
-    o.LblPos = 3;
-    return o;
-}
+SaverOption defaults() { return documented_defaults(); }
 
 const QDateTime kNow(QDate(2026, 3, 4), QTime(5, 6, 7));
 

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "option_defaults.h"
 #include <sys/stat.h>
 #include <csignal>
 #include <sys/wait.h>
@@ -37,16 +39,7 @@ protected:
     }
 };
 
-SaverOption defaults() {
-    SaverOption o;
-    o.PlaySize = 1;
-    o.MovVol = -600;
-    o.LblColor = 16777215;
-    o.LblFontSize = 12;
-    o.LblFontName = "System";
-    o.LblPos = 3;
-    return o;
-}
+SaverOption defaults() { return documented_defaults(); }
 
 }  // namespace
 
