@@ -380,6 +380,7 @@ TEST_F(DialogE2E, CancelLeavesTheFileAsItWasAfterAColourChoice) {
     tick(d, named("Check1"));
     click(d, named("Colorbox(0)"));
     ASSERT_NE(x.find_window(kColourChooserTitle, 5s), 0u);
+    settle();  // drawn and focused before keys go to it
     x.xdotool({"key", "Return"});  // black, the colour it opens on
     ASSERT_TRUE(eventually([&] { return x.find_window(kColourChooserTitle) == 0; }, 5s));
     settle();
@@ -396,6 +397,7 @@ TEST_F(DialogE2E, TheChoosersPutTheirChoiceIntoTheSettings) {
     // A colour typed into the chooser; it opened on black, whatever the box showed.
     click(d, named("Colorbox(1)"));
     ASSERT_NE(x.find_window(kColourChooserTitle, 5s), 0u);
+    settle();  // drawn and focused before keys go to it
     x.xdotool({"key", "alt+h", "ctrl+a"});
     x.xdotool({"type", "#ff8000"});
     x.xdotool({"key", "Return"});
@@ -403,6 +405,7 @@ TEST_F(DialogE2E, TheChoosersPutTheirChoiceIntoTheSettings) {
     // Opened again on Colorbox(2) and taken as it opens: black.
     click(d, named("Colorbox(2)"));
     ASSERT_NE(x.find_window(kColourChooserTitle, 5s), 0u);
+    settle();  // drawn and focused before keys go to it
     x.xdotool({"key", "Return"});
     ASSERT_TRUE(eventually([&] { return x.find_window(kColourChooserTitle) == 0; }, 5s));
     settle();
@@ -412,6 +415,7 @@ TEST_F(DialogE2E, TheChoosersPutTheirChoiceIntoTheSettings) {
     // The music chooser opens in the program's folder: a bare name there gives its full path.
     click(d, named("Command3"));
     ASSERT_NE(x.find_window("BGMの選択", 5s), 0u);
+    settle();  // drawn and focused before keys go to it
     const std::string program_name = std::filesystem::path(program_path()).filename().string();
     x.xdotool({"type", program_name});
     x.xdotool({"key", "Return"});
@@ -419,6 +423,7 @@ TEST_F(DialogE2E, TheChoosersPutTheirChoiceIntoTheSettings) {
     // The movie chooser, cancelled: the text stays.
     click(d, named("Command4"));
     ASSERT_NE(x.find_window("動画の選択", 5s), 0u);
+    settle();  // drawn and focused before keys go to it
     x.xdotool({"key", "Escape"});
     ASSERT_TRUE(eventually([&] { return x.find_window("動画の選択") == 0; }, 5s));
 
