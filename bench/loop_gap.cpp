@@ -11,7 +11,7 @@
 
 #include "audio_kit.h"
 #include "music/bgm_player.h"
-#include "platform/mci.h"
+#include "mci/mci.h"
 
 using namespace glimmerfen;
 using namespace glimmerfen::testing;

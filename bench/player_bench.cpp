@@ -35,7 +35,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mpv_options.h"
+#include "player/mpv_options.h"
 
 extern char** environ;
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/media_kind.h"
-#include "platform/mci_command.h"
-#include "platform/midi_length.h"
+#include "mci/media_kind.h"
+#include "mci/mci_command.h"
+#include "mci/midi_length.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/mci.h"
+#include "mci/mci.h"
 
 namespace glimmerfen {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/image_control.h"
-#include "platform/window_api.h"
+#include "x11/window_api.h"
 
 namespace glimmerfen {
 namespace {

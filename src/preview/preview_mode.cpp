@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/toolkit.h"
-#include "platform/x11_window_api.h"
-#include "platform/x11_window_watch.h"
+#include "x11/x11_window_api.h"
+#include "x11/x11_window_watch.h"
 #include "preview_setup.h"
 
 namespace glimmerfen {

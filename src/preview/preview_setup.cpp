@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/whole_number.h"
-#include "platform/window_api.h"
+#include "x11/window_api.h"
 
 namespace glimmerfen {
 namespace {

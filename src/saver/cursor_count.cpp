@@ -1,6 +1,6 @@
 #include "cursor_count.h"
 
-#include "platform/cursor_api.h"
+#include "x11/cursor_api.h"
 
 namespace glimmerfen {
 

@@ -1,7 +1,7 @@
 #include <QWindow>
 
 #include "form1.h"
-#include "platform/window_api.h"
+#include "x11/window_api.h"
 
 namespace glimmerfen {
 namespace {

@@ -1,7 +1,7 @@
 #include "app_start.h"
 
 #include "command_line.h"
-#include "platform/window_finder.h"
+#include "x11/window_finder.h"
 #include "settings/saver_option.h"
 
 namespace glimmerfen {

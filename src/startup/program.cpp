@@ -17,8 +17,8 @@
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
-#include "platform/window_finder.h"
-#include "platform/x_connection.h"
+#include "x11/window_finder.h"
+#include "x11/x_connection.h"
 #include "real_modes.h"
 
 namespace glimmerfen {

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "dialog/frm_set.h"
-#include "platform/mci.h"
+#include "mci/mci.h"
 #include "platform/settings_store.h"
-#include "platform/x11_cursor_api.h"
-#include "platform/x11_window_api.h"
-#include "platform/x_connection.h"
+#include "x11/x11_cursor_api.h"
+#include "x11/x11_window_api.h"
+#include "x11/x_connection.h"
 #include "preview/preview_mode.h"
 #include "saver/form1.h"
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/edl_repeat.h"
-#include "platform/mpv_options.h"
-#include "platform/mpv_volume.h"
+#include "player/edl_repeat.h"
+#include "player/mpv_options.h"
+#include "player/mpv_volume.h"
 #include "x_harness.h"
 
 using namespace glimmerfen;

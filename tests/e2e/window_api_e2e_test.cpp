@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/x11_window_api.h"
-#include "platform/x_connection.h"
+#include "x11/x11_window_api.h"
+#include "x11/x_connection.h"
 #include "x_harness.h"
 
 using namespace glimmerfen;

@@ -28,8 +28,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/media_player.h"
-#include "platform/x_connection.h"
+#include "player/media_player.h"
+#include "x11/x_connection.h"
 
 // Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
 #include <X11/Xlib.h>

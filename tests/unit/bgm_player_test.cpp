@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mci.h"
+#include "mci/mci.h"
 
 using namespace glimmerfen;
 

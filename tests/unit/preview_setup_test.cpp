@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/image_control.h"
-#include "platform/window_api.h"
+#include "x11/window_api.h"
 
 using namespace glimmerfen;
 

@@ -8,7 +8,7 @@
 
 #include "fake_cursor_api.h"
 #include "music/bgm_player.h"
-#include "platform/mci.h"
+#include "mci/mci.h"
 
 using namespace glimmerfen;
 using glimmerfen::test::FakeCursorApi;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cursor_api.h"
+#include "x11/cursor_api.h"
 
 namespace glimmerfen::test {
 

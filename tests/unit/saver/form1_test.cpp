@@ -9,7 +9,7 @@
 #include <QPointer>
 
 #include "fake_cursor_api.h"
-#include "platform/mci.h"
+#include "mci/mci.h"
 #include "saver/focus_box.h"
 
 using namespace glimmerfen;

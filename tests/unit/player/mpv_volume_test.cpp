@@ -1,4 +1,4 @@
-#include "platform/mpv_volume.h"
+#include "player/mpv_volume.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/mci_command.h"
+#include "mci/mci_command.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
-#include "platform/mci_error_text.h"
+#include "mci/mci_error_text.h"
 
 using namespace glimmerfen;
 using Verb = MciCommand::Verb;

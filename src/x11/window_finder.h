@@ -1,6 +1,6 @@
 #pragma once
 // FindWindowA: a window anywhere on the display by its exact caption.
-#include "win_types.h"
+#include "platform/win_types.h"
 
 namespace glimmerfen {
 

@@ -21,7 +21,7 @@
 #include "edl_repeat.h"
 #include "mpv_options.h"
 #include "mpv_volume.h"
-#include "x_connection.h"
+#include "x11/x_connection.h"
 
 namespace glimmerfen {
 namespace {

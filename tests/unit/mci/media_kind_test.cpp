@@ -1,10 +1,10 @@
-#include "platform/media_kind.h"
+#include "mci/media_kind.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/midi_length.h"
+#include "mci/midi_length.h"
 
 using namespace glimmerfen;
 using T = MciDeviceType;

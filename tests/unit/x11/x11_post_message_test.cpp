@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "platform/x11_window_api.h"
-#include "platform/x_connection.h"
+#include "x11/x11_window_api.h"
+#include "x11/x_connection.h"
 
 using namespace glimmerfen;
 

@@ -3,7 +3,7 @@
 // pointer and caret positions, and raising a window above the others.
 #include <cstdint>
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 namespace glimmerfen {
 

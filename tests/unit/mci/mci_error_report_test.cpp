@@ -1,4 +1,4 @@
-#include "platform/mci_error_report.h"
+#include "mci/mci_error_report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 
-#include "platform/mci_error_text.h"
+#include "mci/mci_error_text.h"
 
 using namespace glimmerfen;
 

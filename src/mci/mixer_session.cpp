@@ -4,7 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "mci_error_codes.h"
-#include "quiet_alsa.h"
+#include "platform/quiet_alsa.h"
 
 namespace glimmerfen {
 namespace {

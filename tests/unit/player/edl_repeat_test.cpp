@@ -1,4 +1,4 @@
-#include "platform/edl_repeat.h"
+#include "player/edl_repeat.h"
 
 #include <gtest/gtest.h>
 
