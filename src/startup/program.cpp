@@ -1,25 +1,31 @@
 #include "program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <clocale>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app_start.h"
 #include "host_request.h"
-#include "settings/saver_option.h"
 #include "platform/quiet_alsa.h"
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
+#include "platform_choice.h"
+#include "real_modes.h"
+#include "settings/saver_option.h"
+#include "wayland/advertised_window_finder.h"
+#include "wayland_modes.h"
 #include "x11/window_finder.h"
 #include "x11/x_connection.h"
-#include "real_modes.h"
 
 namespace glimmerfen {
 
@@ -44,19 +50,32 @@ void keep_standard_streams_open() {
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
     quiet_alsa();
-    // Window handles on the command line are X11 window ids: the program needs X11 itself.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    // A Wayland session natively (under its XWayland the saver would be hidden by native
+    // windows), an X display otherwise; the user may name either.
+    const DesktopPlatform platform = choose_platform(
+        {std::getenv("GLIMMERFEN_PLATFORM"), std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY")});
+    if (!qEnvironmentVariableIsEmpty("GLIMMERFEN_PLATFORM") || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qt_platform_name(platform));
     // Forms and controls are placed in the screen's own pixels (twips / twips per pixel).
     // The toolkit's scaling above 96 DPI would make every such pixel larger than a real one,
     // and a preview sized to its pane would overflow it.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
-    XConnection x;
-    if (!x.connected()) {
-        // Without this check the toolkit would abort with a core dump.
-        std::fprintf(stderr, "Glimmerfen.scr: cannot open the X display \"%s\"\n",
-                     qEnvironmentVariable("DISPLAY").toLocal8Bit().constData());
-        return 1;
+    // Without these checks the toolkit would abort with a core dump.
+    std::optional<XConnection> x;
+    if (platform == DesktopPlatform::x11) {
+        x.emplace();
+        if (!x->connected()) {
+            std::fprintf(stderr, "Glimmerfen.scr: cannot open the X display \"%s\"\n",
+                         qEnvironmentVariable("DISPLAY").toLocal8Bit().constData());
+            return 1;
+        }
+    } else {
+        const std::string socket = wayland_socket_path(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
+        if (socket.empty() || access(socket.c_str(), R_OK | W_OK) != 0) {
+            std::fprintf(stderr, "Glimmerfen.scr: cannot reach the Wayland compositor \"%s\"\n", socket.c_str());
+            return 1;
+        }
     }
 
     QApplication app(argc, argv);
@@ -68,18 +87,27 @@ int run_program(int argc, char** argv) {
     // libmpv needs C number formatting; the toolkit sets the user's locale when it starts.
     std::setlocale(LC_NUMERIC, "C");
 
-    X11WindowFinder finder(x);
+    std::unique_ptr<WindowFinder> finder;
+    std::unique_ptr<RealModes> x11_modes;
+    std::unique_ptr<WaylandModes> wayland_modes;
+    if (x) {
+        finder = std::make_unique<X11WindowFinder>(*x);
+        x11_modes = std::make_unique<RealModes>(*x);
+    } else {
+        finder = std::make_unique<AdvertisedWindowFinder>();
+        wayland_modes = std::make_unique<WaylandModes>();
+    }
+    ModeLauncher& launcher = x11_modes ? static_cast<ModeLauncher&>(*x11_modes) : *wayland_modes;
     IniSettingsStore store(IniSettingsStore::user_file_path());
-    RealModes modes(x);
     StartupServices services{
-        finder,
+        *finder,
         [] {
             return ScreenMetrics{screen_width_twips(), screen_height_twips(), twips_per_pixel_x(), twips_per_pixel_y()};
         },
         store,
         argument_text(argc, argv),
         [] { QCoreApplication::processEvents(); },
-        modes,
+        launcher,
     };
     // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
     // (music closed, windows gone) runs before the process ends.
@@ -95,8 +123,14 @@ int run_program(int argc, char** argv) {
             std::fprintf(stderr, "Glimmerfen.scr: --window-id needs a window id\n");
             return 1;
         }
+        if (!x11_modes) {
+            std::fprintf(stderr,
+                         "Glimmerfen.scr: the host's window is an X11 window id; a Wayland session has no such "
+                         "window, so there is nothing to draw in\n");
+            return 1;
+        }
         load_option(state.option, store);
-        if (!modes.run_hosted_saver(state, host->window)) return 0;
+        if (!x11_modes->run_hosted_saver(state, host->window)) return 0;
         return QApplication::exec();
     }
     switch (app_start(state, services)) {

@@ -1,0 +1,54 @@
+#include "wayland_cursor_api.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWindow>
+#include <cmath>
+
+namespace glimmerfen {
+
+WaylandCursorApi::WaylandCursorApi() { QCoreApplication::instance()->installEventFilter(this); }
+
+WaylandCursorApi::~WaylandCursorApi() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+std::int32_t WaylandCursorApi::ShowCursor(bool show) { return blank_.step(show); }
+
+bool WaylandCursorApi::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees each motion first; its widgets then get copies of it.
+    if (event->type() == QEvent::MouseMove && watched->isWindowType()) {
+        auto* window = static_cast<QWindow*>(watched);
+        const QPointF at = static_cast<QMouseEvent*>(event)->position();
+        if (window == last_window_) travelled_ += at - last_position_;
+        last_window_ = window;
+        last_position_ = at;
+    }
+    return false;
+}
+
+bool WaylandCursorApi::GetCursorPos(POINT& point) {
+    point.x = static_cast<std::int32_t>(std::lround(travelled_.x()));
+    point.y = static_cast<std::int32_t>(std::lround(travelled_.y()));
+    return true;
+}
+
+bool WaylandCursorApi::GetCaretPos(POINT& point) {
+    point.x = 0;
+    point.y = 0;
+    return true;
+}
+
+bool WaylandCursorApi::SetWindowPos(HWND window, HWND insert_after, std::int32_t, std::int32_t, std::int32_t,
+                                    std::int32_t, std::uint32_t flags) {
+    for (QWindow* w : QGuiApplication::allWindows()) {
+        if (!w->handle() || static_cast<HWND>(w->winId()) != window) continue;
+        if (flags & SWP_SHOWWINDOW) w->setVisible(true);
+        if (insert_after == HWND_TOPMOST || insert_after == HWND_TOP) w->raise();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace glimmerfen
