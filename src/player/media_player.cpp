@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QWheelEvent>
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "edl_repeat.h"
 #include "mpv_options.h"
 #include "mpv_volume.h"
+#include "software_frame_renderer.h"
 #include "x11/x_connection.h"
 
 namespace glimmerfen {
@@ -66,6 +69,10 @@ struct MediaPlayer::Impl {
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
     WId window = 0;
+    // Where mpv cannot have a window of its own: the frames it renders into memory. Declared
+    // after the handle, so it goes first.
+    std::unique_ptr<SoftwareFrameRenderer> frames;
+    bool frame_due = false;
 
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
@@ -161,11 +168,17 @@ void MediaPlayer::Impl::window_changed() {
     self.setFileName(file);
 }
 
+// On X11 mpv draws into a window of its own inside the widget's native window; a Wayland
+// compositor has no such foreign child windows, and the widget paints the frames itself.
+static bool frames_in_memory() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(*this)) {
-    // mpv draws into a window of its own inside this widget's native window.
-    setAttribute(Qt::WA_NativeWindow);
+    const bool in_memory = frames_in_memory();
+    if (!in_memory) setAttribute(Qt::WA_NativeWindow);
+    // Every frame covers the whole control: nothing under it needs painting first.
+    if (in_memory) setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true);
+    setAutoFillBackground(!in_memory);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -173,9 +186,14 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_uni
     impl_->mpv.reset(mpv_create());
     if (!impl_->mpv) return;  // out of memory: the control stays a black rectangle
     for (const MpvOption& o : kMpvOptions) mpv_set_option_string(impl_->mpv.get(), o.name, o.value);
+    if (in_memory) mpv_set_option_string(impl_->mpv.get(), "vo", "libmpv");
     if (mpv_initialize(impl_->mpv.get()) < 0) {
         impl_->mpv.reset();
         return;
+    }
+    if (in_memory) {
+        impl_->frames = std::make_unique<SoftwareFrameRenderer>(impl_->mpv.get(), this);
+        if (!impl_->frames->ok()) impl_->frames.reset();  // no picture, still the sound
     }
     setVolume(impl_->volume);
     mpv_observe_property(impl_->mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
@@ -197,6 +215,7 @@ MediaPlayer::~MediaPlayer() {
     // drops any wakeup events still queued for this object.
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
+    impl_->frames.reset();  // a render context goes before its handle
     impl_->mpv.reset();
     XConnection::ignore_protocol_errors();
 }
@@ -229,7 +248,7 @@ void MediaPlayer::setFileName(const QString& path) {
     mpv_handle* mpv = impl_->mpv.get();
     // Taken now rather than at construction, and before the new name is kept: the widget
     // may only now get its native window, or a new one after moving to another parent.
-    const WId window = mpv && !path.isEmpty() ? winId() : 0;
+    const WId window = mpv && !path.isEmpty() && !impl_->frames ? winId() : 0;
     impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
@@ -244,8 +263,10 @@ void MediaPlayer::setFileName(const QString& path) {
     const std::string url =
         edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), kEdlRepeats);
     impl_->window = window;
-    std::int64_t wid = static_cast<std::int64_t>(window);
-    mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
+    if (!impl_->frames) {
+        std::int64_t wid = static_cast<std::int64_t>(window);
+        mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
+    }
 
     const char* load[] = {"loadfile", url.c_str(), "replace", nullptr};
     mpv_node result;
@@ -265,9 +286,34 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->mpv) impl_->drain();
         return true;
     }
+    if (e->type() == SoftwareFrameRenderer::frame_event_type()) {
+        // Rendered when painted, and painted only while the control is on the screen.
+        if (impl_->frames && impl_->frames->frame_waiting()) {
+            impl_->frame_due = true;
+            update();
+        }
+        return true;
+    }
     if (e->type() == QEvent::WinIdChange) impl_->window_changed();
     if (e->type() == QEvent::Show) impl_->map_mpv_windows();
     return QWidget::event(e);
+}
+
+void MediaPlayer::paintEvent(QPaintEvent* e) {
+    SoftwareFrameRenderer* frames = impl_->frames.get();
+    if (!frames) return;  // the background is the picture's black
+    if (impl_->frame_due || frames->frame().size() != size()) {
+        impl_->frame_due = false;
+        frames->render(size());
+    }
+    QPainter painter(this);
+    if (frames->frame().isNull()) {
+        painter.fillRect(e->rect(), Qt::black);
+        return;
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Only what the toolkit asks for: the parts a caption or another window left uncovered.
+    for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), frames->frame(), r);
 }
 
 // A click on the movie is the movie's own: accepted here, it never reaches the parent.

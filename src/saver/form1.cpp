@@ -9,14 +9,15 @@
 #include "caption_text.h"
 #include "cursor_count.h"
 #include "focus_box.h"
-#include "move_ctl.h"
-#include "platform/colour_value.h"
-#include "x11/cursor_api.h"
 #include "mci/mci.h"
-#include "player/media_player.h"
+#include "move_ctl.h"
+#include "output_covers.h"
+#include "platform/colour_value.h"
 #include "platform/toolkit.h"
 #include "play_layout.h"
+#include "player/media_player.h"
 #include "saver_window.h"
+#include "x11/cursor_api.h"
 
 namespace glimmerfen {
 namespace {
@@ -86,6 +87,10 @@ Form1::~Form1() {
 }
 
 void Form1::set_form1() {
+    if (on_wayland()) {
+        set_form1_on_wayland();
+        return;
+    }
     setWindowState(Qt::WindowNoState);
     // Twips beyond 16 bits (screens wider than 2184 pixels at 15 twips a pixel) are kept in
     // 32 bits instead of failing the conversion.
@@ -198,6 +203,7 @@ void Form1::unload() {
     Timer2.stop();
     Timer3.stop();
     picfocus->releaseKeyboard();
+    if (covers_) covers_->close_all();
     hide();
     emit unloading();
     // The caller is one of this form's own handlers: the object goes once it has returned.

@@ -19,6 +19,7 @@ class CursorApi;
 class FocusBox;
 class MciService;
 class MediaPlayer;
+class OutputCovers;
 class WindowApi;
 
 class Form1 : public QWidget {
@@ -53,6 +54,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // On a Wayland desktop: no window can be placed or span outputs; one window per output.
+    static bool on_wayland();
+    void set_form1_on_wayland();
+    void show_on_primary_output();
     void set_caption();
     void setup_caption();
     void unload();
@@ -72,7 +77,8 @@ private:
     CaptionLabel* lbl_Show;
     MediaPlayer* MediaPlayer1;
 
-    QTimer follow_host_;  // keeps the form the size of the host's window
+    OutputCovers* covers_ = nullptr;  // the other outputs, on a Wayland desktop
+    QTimer follow_host_;              // keeps the form the size of the host's window
     bool pressed_on_bare_window_ = false;
     bool unloaded_ = false;
 };

@@ -1,5 +1,6 @@
 #include "saver_window.h"
 
+#include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
@@ -21,6 +22,9 @@ void grab_keyboard(QPointer<QWidget> focus_box, int attempts_left) {
     focus_box->grabKeyboard();
     QWindow* window = focus_box->window()->windowHandle();
     if (window && window->setKeyboardGrabEnabled(true)) return;
+    // A Wayland client cannot take the keyboard from others: the compositor gives it to the
+    // focused window, which a full-screen window is.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
     if (attempts_left > 1)
         QTimer::singleShot(kGrabRetryMs, focus_box,
                            [focus_box, attempts_left] { grab_keyboard(focus_box, attempts_left - 1); });

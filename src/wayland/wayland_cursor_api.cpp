@@ -17,8 +17,16 @@ WaylandCursorApi::~WaylandCursorApi() {
 std::int32_t WaylandCursorApi::ShowCursor(bool show) { return blank_.step(show); }
 
 bool WaylandCursorApi::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWindowType()) return false;
+    // Where the pointer enters a window is the start of its motion there, not motion.
+    if (event->type() == QEvent::Enter) {
+        last_window_ = static_cast<QWindow*>(watched);
+        last_position_ = static_cast<QEnterEvent*>(event)->position();
+    } else if (event->type() == QEvent::Leave && watched == last_window_) {
+        last_window_ = nullptr;
+    }
     // The window sees each motion first; its widgets then get copies of it.
-    if (event->type() == QEvent::MouseMove && watched->isWindowType()) {
+    if (event->type() == QEvent::MouseMove) {
         auto* window = static_cast<QWindow*>(watched);
         const QPointF at = static_cast<QMouseEvent*>(event)->position();
         if (window == last_window_) travelled_ += at - last_position_;
