@@ -1,6 +1,5 @@
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 
 #include "cursor_count.h"
 #include "focus_box.h"
@@ -48,14 +47,8 @@ void Form1::set_form1_on_wayland() {
 void Form1::show_on_primary_output() {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary) return;
-    winId();
-    if (windowHandle()->screen() != primary || !isVisible()) {
-        // A full-screen window changes output only when it is mapped again.
-        if (isVisible()) hide();
-        windowHandle()->setScreen(primary);
-    }
     covers_->cover_all_but(primary);
-    showFullScreen();
+    show_full_screen_on(*this, primary);
     activateWindow();
 }
 

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QWindow>
 
 #include "saver_window.h"
 
@@ -20,13 +19,23 @@ OutputCover::OutputCover(QScreen* screen, const QColor& background) : output_(sc
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void OutputCover::show_on_output() {
-    winId();
-    // The output is chosen before the window is first shown: a compositor places a
-    // full-screen window on the output it is asked for only when it maps it.
-    windowHandle()->setScreen(output_);
-    setGeometry(output_->geometry());
-    showFullScreen();
+void OutputCover::show_on_output() { show_full_screen_on(*this, output_); }
+
+bool OutputCover::event(QEvent* event) {
+    // The compositor's answer to "full screen" (its size, focus) may change nothing the
+    // toolkit would repaint for, and it shows the window's new state only with the next
+    // picture: without one the output keeps showing its empty desktop.
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowStateChange:
+        case QEvent::Expose:
+            update();
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(event);
 }
 
 void OutputCover::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -14,6 +15,8 @@ namespace {
 // the saver): the grab is tried again until it holds, for a few seconds at most.
 constexpr int kGrabRetryMs = 100;
 constexpr int kGrabAttempts = 50;
+// Long enough for the compositor to have mapped a window shown just before.
+constexpr int kRemapFullScreenMs = 300;
 
 void grab_keyboard(QPointer<QWidget> focus_box, int attempts_left) {
     if (!focus_box || !focus_box->isVisible()) return;
@@ -40,6 +43,25 @@ void prepare_saver_window(QWidget& window) {
     p.setColor(QPalette::Window, Qt::black);
     window.setPalette(p);
     window.setAutoFillBackground(true);
+}
+
+void show_full_screen_on(QWidget& window, QScreen* output) {
+    window.winId();
+    if (window.windowHandle()->screen() != output) {
+        if (window.isVisible()) window.hide();  // moved to another output only when mapped again
+        window.windowHandle()->setScreen(output);
+    }
+    window.setGeometry(output->geometry());
+    window.showFullScreen();
+    // sway 1.7 maps a full-screen window asked for on an output that has not the seat's focus
+    // onto that output, yet goes on drawing the output without it until the window's state
+    // changes once more: the output shows its empty desktop. Asking again, once the window is
+    // mapped, brings it up.
+    QTimer::singleShot(kRemapFullScreenMs, &window, [w = QPointer<QWidget>(&window)] {
+        if (!w || !w->isVisible()) return;
+        w->setWindowState(Qt::WindowNoState);
+        w->showFullScreen();
+    });
 }
 
 void take_keyboard(QWidget& focus_box) {

@@ -2,8 +2,8 @@
 // The cursor calls on a Wayland session. A client learns where the pointer is only while it
 // is over one of its own surfaces, and never sees it elsewhere: the position reported here is
 // the sum of the pointer's motion over the program's windows, which changes exactly when the
-// user moves the pointer there. A window appearing under a resting pointer, or the pointer
-// passing from one of the program's windows into another, is not motion.
+// user moves the pointer there. A window appearing under a resting pointer,
+// or the pointer passing from one of the program's windows into another, is not motion.
 #include <QObject>
 #include <QPointF>
 

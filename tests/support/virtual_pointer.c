@@ -4,6 +4,7 @@
  *   glimmerfen_virtual_pointer hold            keeps a device alive until killed
  *   glimmerfen_virtual_pointer move DX DY      relative motion
  *   glimmerfen_virtual_pointer click [BUTTON]  press and release (evdev code, 272 = left)
+ *   glimmerfen_virtual_pointer to X Y W H      to (X, Y) of a layout W x H pixels
  *
  * A seat with no pointer device offers no pointer: clients bind theirs only when the first
  * device appears, and lose it when the last one goes. Events sent at once by a device that
@@ -52,7 +53,7 @@ static void settle(struct wl_display* display) {
 }
 
 static int usage(void) {
-    fprintf(stderr, "usage: glimmerfen_virtual_pointer hold | move DX DY | click [BUTTON]\n");
+    fprintf(stderr, "usage: glimmerfen_virtual_pointer hold | move DX DY | to X Y W H | click [BUTTON]\n");
     return 2;
 }
 
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "move") == 0 && argc == 4) {
         zwlr_virtual_pointer_v1_motion(pointer, now_ms(), wl_fixed_from_double(atof(argv[2])),
                                        wl_fixed_from_double(atof(argv[3])));
+        zwlr_virtual_pointer_v1_frame(pointer);
+    } else if (strcmp(argv[1], "to") == 0 && argc == 6) {
+        zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), (uint32_t)atoi(argv[2]), (uint32_t)atoi(argv[3]),
+                                                (uint32_t)atoi(argv[4]), (uint32_t)atoi(argv[5]));
         zwlr_virtual_pointer_v1_frame(pointer);
     } else if (strcmp(argv[1], "click") == 0 && argc <= 3) {
         const uint32_t button = argc == 3 ? (uint32_t)strtoul(argv[2], NULL, 10) : 272;

@@ -1,3 +1,4 @@
+// The toolkit before the harness header, which brings in Xlib (its macros break Qt's).
 #include "wayland_harness.h"
 
 #include <fcntl.h>
@@ -7,6 +8,10 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -102,9 +107,12 @@ Sway::Sway(int outputs, int width, int height) {
     if (!up) throw std::runtime_error("sway did not start: " + server_->err());
     // A pointer device for the whole test: clients bind their pointer only while one exists.
     pointer_holder_ = std::make_unique<Child>(std::vector<std::string>{virtual_pointer_tool_path(), "hold"}, env());
+    // And a keyboard, for the same reason: wtype's own lives only while it types.
+    keyboard_holder_ = std::make_unique<Child>(std::vector<std::string>{"wtype", "-s", "86400000"}, env());
 }
 
 Sway::~Sway() {
+    keyboard_holder_.reset();
     pointer_holder_.reset();
     if (server_) {
         server_->signal(SIGTERM);
@@ -128,7 +136,8 @@ QImage Sway::grab(const std::string& output) const {
 }
 
 void Sway::key(const std::string& name) const {
-    if (run({"wtype", "-k", name}, env()) != 0) throw std::runtime_error("wtype failed");
+    // Its keyboard is a new device: the pause lets the seat announce it before the key goes.
+    if (run({"wtype", "-s", "300", "-k", name, "-s", "200"}, env()) != 0) throw std::runtime_error("wtype failed");
 }
 
 void Sway::move_pointer(double dx, double dy) const {
@@ -138,6 +147,49 @@ void Sway::move_pointer(double dx, double dy) const {
 
 void Sway::click() const {
     if (run({virtual_pointer_tool_path(), "click"}, env()) != 0) throw std::runtime_error("click failed");
+}
+
+void Sway::pointer_to(int x, int y) const {
+    int w = 0, h = 0;
+    for (const OutputSpec& o : outputs_) w = std::max(w, o.x + o.width), h = std::max(h, o.y + o.height);
+    const std::vector<std::string> argv{
+        virtual_pointer_tool_path(), "to", std::to_string(x), std::to_string(y), std::to_string(w), std::to_string(h)};
+    if (run(argv, env()) != 0) throw std::runtime_error("pointer motion failed");
+}
+
+std::string Sway::query(const std::string& type) const {
+    Child c({"swaymsg", "-s", ipc_socket_, "-r", "-t", type}, env());
+    if (!c.wait_exit(10s) || c.exit_code() != 0) return {};
+    return c.out();
+}
+
+namespace {
+
+// The node titled `title` in the compositor's tree, depth first.
+QJsonObject find_node(const QJsonObject& node, const QString& title) {
+    if (node.value("name").toString() == title) return node;
+    for (const char* list : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : node.value(list).toArray()) {
+            const QJsonObject found = find_node(child.toObject(), title);
+            if (!found.isEmpty()) return found;
+        }
+    return {};
+}
+
+QRect rect_of(const QJsonObject& r) {
+    return {r.value("x").toInt(), r.value("y").toInt(), r.value("width").toInt(), r.value("height").toInt()};
+}
+
+}  // namespace
+
+QRect Sway::window_rect(const std::string& title) const {
+    const QJsonObject tree = QJsonDocument::fromJson(QByteArray::fromStdString(query("get_tree"))).object();
+    const QJsonObject node = find_node(tree, QString::fromStdString(title));
+    if (node.isEmpty()) return {};
+    // The window's content sits inside its container, below the title bar and within the border.
+    const QRect outer = rect_of(node.value("rect").toObject());
+    const QRect inner = rect_of(node.value("window_rect").toObject());
+    return {outer.x() + inner.x(), outer.y() + inner.y(), inner.width(), inner.height()};
 }
 
 int Sway::command(const std::vector<std::string>& args) const {

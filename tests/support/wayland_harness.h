@@ -42,8 +42,15 @@ public:
     // Pointer motion by (dx, dy) pixels, and a left click where the pointer is.
     void move_pointer(double dx, double dy) const;
     void click() const;
+    // The pointer to (x, y) of the output layout.
+    void pointer_to(int x, int y) const;
     // A command of the compositor's own (swaymsg); its exit code.
     int command(const std::vector<std::string>& args) const;
+    // A query of the compositor (swaymsg -t TYPE): its JSON answer, empty on failure.
+    std::string query(const std::string& type) const;
+    // The rectangle, in layout pixels, of the content of the window titled `title`; an empty
+    // rectangle while there is none.
+    QRect window_rect(const std::string& title) const;
 
 private:
     TempDir dir_;  // sway's config and runtime folder, readable by its user
@@ -53,6 +60,7 @@ private:
     std::vector<OutputSpec> outputs_;
     std::unique_ptr<Child> server_;
     std::unique_ptr<Child> pointer_holder_;
+    std::unique_ptr<Child> keyboard_holder_;
 };
 
 }  // namespace glimmerfen::test
