@@ -1,5 +1,11 @@
+// clang-format off
 // The toolkit before the harness header, which brings in Xlib (its macros break Qt's).
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "wayland_harness.h"
+// clang-format on
 
 #include <fcntl.h>
 #include <grp.h>
@@ -8,9 +14,6 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
