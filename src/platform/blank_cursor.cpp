@@ -23,4 +23,13 @@ std::int32_t BlankCursor::step(bool show) {
     return count_;
 }
 
+void BlankCursor::renew() {
+    if (!blank_) return;
+    // A Wayland client sets its cursor only while the pointer is over it, and the toolkit
+    // passes on only a cursor that differs from the last it was given: the blank one set
+    // before the pointer entered never reaches the compositor unless it changes once.
+    QGuiApplication::changeOverrideCursor(QCursor(Qt::ArrowCursor));
+    QGuiApplication::changeOverrideCursor(QCursor(Qt::BlankCursor));
+}
+
 }  // namespace glimmerfen

@@ -15,6 +15,8 @@ public:
 
     // Raises (show true) or lowers the count by one and returns the new count.
     std::int32_t step(bool show);
+    // While the cursor is blank: blank again, for a pointer that has just entered a window.
+    void renew();
 
 private:
     std::int32_t count_ = 0;

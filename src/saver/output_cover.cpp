@@ -21,23 +21,6 @@ OutputCover::OutputCover(QScreen* screen, const QColor& background) : output_(sc
 
 void OutputCover::show_on_output() { show_full_screen_on(*this, output_); }
 
-bool OutputCover::event(QEvent* event) {
-    // The compositor's answer to "full screen" (its size, focus) may change nothing the
-    // toolkit would repaint for, and it shows the window's new state only with the next
-    // picture: without one the output keeps showing its empty desktop.
-    switch (event->type()) {
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-        case QEvent::WindowStateChange:
-        case QEvent::Expose:
-            update();
-            break;
-        default:
-            break;
-    }
-    return QWidget::event(event);
-}
-
 void OutputCover::keyPressEvent(QKeyEvent* event) {
     event->accept();
     emit activity();

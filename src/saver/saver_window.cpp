@@ -15,8 +15,6 @@ namespace {
 // the saver): the grab is tried again until it holds, for a few seconds at most.
 constexpr int kGrabRetryMs = 100;
 constexpr int kGrabAttempts = 50;
-// Long enough for the compositor to have mapped a window shown just before.
-constexpr int kRemapFullScreenMs = 300;
 
 void grab_keyboard(QPointer<QWidget> focus_box, int attempts_left) {
     if (!focus_box || !focus_box->isVisible()) return;
@@ -53,15 +51,6 @@ void show_full_screen_on(QWidget& window, QScreen* output) {
     }
     window.setGeometry(output->geometry());
     window.showFullScreen();
-    // sway 1.7 maps a full-screen window asked for on an output that has not the seat's focus
-    // onto that output, yet goes on drawing the output without it until the window's state
-    // changes once more: the output shows its empty desktop. Asking again, once the window is
-    // mapped, brings it up.
-    QTimer::singleShot(kRemapFullScreenMs, &window, [w = QPointer<QWidget>(&window)] {
-        if (!w || !w->isVisible()) return;
-        w->setWindowState(Qt::WindowNoState);
-        w->showFullScreen();
-    });
 }
 
 void take_keyboard(QWidget& focus_box) {

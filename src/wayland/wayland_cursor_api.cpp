@@ -18,22 +18,30 @@ std::int32_t WaylandCursorApi::ShowCursor(bool show) { return blank_.step(show);
 
 bool WaylandCursorApi::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWindowType()) return false;
+    auto* window = static_cast<QWindow*>(watched);
     // Where the pointer enters a window is the start of its motion there, not motion.
     if (event->type() == QEvent::Enter) {
-        last_window_ = static_cast<QWindow*>(watched);
-        last_position_ = static_cast<QEnterEvent*>(event)->position();
-    } else if (event->type() == QEvent::Leave && watched == last_window_) {
+        remember(window, static_cast<QEnterEvent*>(event)->position());
+        blank_.renew();
+    } else if (event->type() == QEvent::Leave && window == last_window_) {
         last_window_ = nullptr;
-    }
-    // The window sees each motion first; its widgets then get copies of it.
-    if (event->type() == QEvent::MouseMove) {
-        auto* window = static_cast<QWindow*>(watched);
+    } else if (event->type() == QEvent::MouseMove) {
+        // The window sees each motion first; its widgets then get copies of it. Once a window
+        // has changed size or state the compositor tells where a resting pointer now is over
+        // it: only a step within one unchanged window is the user's motion.
         const QPointF at = static_cast<QMouseEvent*>(event)->position();
-        if (window == last_window_) travelled_ += at - last_position_;
-        last_window_ = window;
-        last_position_ = at;
+        if (window == last_window_ && window->geometry() == last_geometry_ && window->windowStates() == last_states_)
+            travelled_ += at - last_position_;
+        remember(window, at);
     }
     return false;
+}
+
+void WaylandCursorApi::remember(QWindow* window, QPointF at) {
+    last_window_ = window;
+    last_position_ = at;
+    last_geometry_ = window->geometry();
+    last_states_ = window->windowStates();
 }
 
 bool WaylandCursorApi::GetCursorPos(POINT& point) {

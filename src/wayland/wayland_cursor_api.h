@@ -2,10 +2,12 @@
 // The cursor calls on a Wayland session. A client learns where the pointer is only while it
 // is over one of its own surfaces, and never sees it elsewhere: the position reported here is
 // the sum of the pointer's motion over the program's windows, which changes exactly when the
-// user moves the pointer there. A window appearing under a resting pointer,
-// or the pointer passing from one of the program's windows into another, is not motion.
+// user moves the pointer there. A window appearing under a resting pointer, a window changing
+// size or state under it, or the pointer passing from one of the program's windows into
+// another, is not motion.
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 
 #include "platform/blank_cursor.h"
 #include "x11/cursor_api.h"
@@ -33,9 +35,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void remember(QWindow* window, QPointF at);
+
     BlankCursor blank_;
     QWindow* last_window_ = nullptr;
     QPointF last_position_;
+    QRect last_geometry_;
+    Qt::WindowStates last_states_;
     QPointF travelled_;
 };
 
