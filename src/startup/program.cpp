@@ -1,25 +1,27 @@
 #include "program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <clocale>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app_start.h"
 #include "host_request.h"
-#include "settings/saver_option.h"
 #include "platform/quiet_alsa.h"
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
-#include "x11/window_finder.h"
-#include "x11/x_connection.h"
 #include "real_modes.h"
+#include "settings/saver_option.h"
+#include "x11/window_finder.h"
+#include "x11/x11_display_api.h"
+#include "x11/x_connection.h"
 
 namespace glimmerfen {
 
@@ -73,8 +75,9 @@ int run_program(int argc, char** argv) {
     RealModes modes(x);
     StartupServices services{
         finder,
-        [] {
-            return ScreenMetrics{screen_width_twips(), screen_height_twips(), twips_per_pixel_x(), twips_per_pixel_y()};
+        [&x] {
+            const QRect primary = X11DisplayApi(x).desktop().primary;
+            return ScreenMetrics{primary.width(), primary.height()};
         },
         store,
         argument_text(argc, argv),
