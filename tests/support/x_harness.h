@@ -1,9 +1,9 @@
 #pragma once
 // What the end-to-end tests need to play a user at a real X server: a private Xvfb, the
 // real program as a child process, screenshots read back pixel by pixel, real input.
+#include <QImage>
 #include <X11/Xlib.h>
 
-#include <QImage>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 using Ms = std::chrono::milliseconds;
 
 // Paths of the built program and the test tools (set by the build).
-std::string program_path();           // build/Glimmerfen.scr
+std::string program_path();         // build/Glimmerfen.scr
 std::string test_window_tool_path();  // a window with a caption, in a process of its own
 
 // A folder that is removed with everything in it when the object goes.
@@ -62,7 +62,8 @@ private:
 };
 
 // Runs a command to its end (with a time-out) and returns its exit code.
-int run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {}, Ms timeout = 10s);
+int run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
+        Ms timeout = 10s);
 
 // A private X server on a free display number, ended with the object.
 class Xvfb {
@@ -77,7 +78,7 @@ public:
     Xvfb& operator=(const Xvfb&) = delete;
 
     const std::string& display_name() const { return name_; }  // ":42"
-    Display* connection() const { return display_; }           // the test's own connection
+    Display* connection() const { return display_; }            // the test's own connection
     Window root() const;
     // The environment a program needs to run on this server (DISPLAY, no sound card).
     std::map<std::string, std::string> env() const;
