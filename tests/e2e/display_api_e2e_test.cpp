@@ -69,3 +69,15 @@ TEST(DisplayApiE2E, AsleepWhileTheMonitorIsPoweredDown) {
         EXPECT_EQ(api.asleep(), c.asleep);
     }
 }
+
+// A library that closes its own connection puts Xlib's default handler back, which would
+// print the next error and end the process (a host's window destroyed under the movie).
+TEST(XErrorPolicyE2E, AnErrorAfterTheDefaultHandlerIsPutBackNeitherEndsNorPrints) {
+    Xvfb x;
+    auto connection = connect_to(x);
+    XSetErrorHandler(nullptr);
+    testing::internal::CaptureStderr();
+    XDestroyWindow(connection->display(), x.root() + 0x7fff);
+    XSync(connection->display(), False);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

@@ -1,6 +1,7 @@
 // The saver as the user meets it: the real program with "/s" on a private X server, a movie
 // made by ffmpeg, screenshots read back pixel by pixel, real pointer and keyboard input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,10 +9,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <string>
 #include <sstream>
+#include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "x_harness.h"
 
