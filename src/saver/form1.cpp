@@ -32,9 +32,6 @@ QSize design_size(int w_twips, int h_twips) {
             static_cast<int>(std::lround(h_twips / twips_per_pixel_y()))};
 }
 
-// How often the monitors are looked at: a monitor plugged in is covered within a second.
-constexpr int kFollowDesktopMs = 500;
-
 }  // namespace
 
 Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<CursorApi> cursor,
@@ -123,7 +120,7 @@ void Form1::set_form1() {
     cursor_->SetWindowPos(static_cast<HWND>(winId()), HWND_TOPMOST, 0, 0, 0, 0,
                           SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     take_keyboard(*picfocus);
-    start_following(0, nullptr, kFollowDesktopMs);
+    start_following(0, nullptr);
 }
 
 void Form1::init_dat() {
@@ -226,6 +223,7 @@ void Form1::unload() {
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
+    follow_display_.stop();
     picfocus->releaseKeyboard();
     hide();
     emit unloading();

@@ -68,7 +68,7 @@ private:
     void apply_caption_font();
     // Follows the monitors (or the host's window) and the display's sleep.
     void follow_display(HWND host, WindowApi* windows);
-    void start_following(HWND host, WindowApi* windows, int interval_ms);
+    void start_following(HWND host, WindowApi* windows);
     void unload();
     bool on_bare_window(const QPointF& pos) const;
 

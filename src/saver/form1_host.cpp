@@ -10,9 +10,9 @@
 namespace glimmerfen {
 namespace {
 
-// How often the host's window is measured: hosts resize it rarely (a screen added or
-// turned), and a quarter of a second is soon enough to follow.
-constexpr int kFollowHostMs = 250;
+// How often the monitors, the host's window and the display's sleep are looked at: a few
+// round trips to the X server, four times a second, follow a change within half a second.
+constexpr int kFollowMs = 250;
 
 QRect host_rect(WindowApi& windows, HWND host, bool& exists) {
     RECT r;
@@ -44,12 +44,12 @@ void Form1::show_in_host(HWND host, WindowApi& windows) {
     init_dat();
     if (unloaded_) return;
     show();
-    start_following(host, &windows, host == 0 ? kFollowHostMs * 2 : kFollowHostMs);
+    start_following(host, &windows);
 }
 
-void Form1::start_following(HWND host, WindowApi* windows, int interval_ms) {
+void Form1::start_following(HWND host, WindowApi* windows) {
     connect(&follow_display_, &QTimer::timeout, this, [this, host, windows] { follow_display(host, windows); });
-    follow_display_.start(interval_ms);
+    follow_display_.start(kFollowMs);
 }
 
 void Form1::follow_display(HWND host, WindowApi* windows) {
