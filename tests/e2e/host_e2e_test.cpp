@@ -126,7 +126,8 @@ TEST_F(HostE2E, InputIsTheHostsAndTheLayoutFollowsTheHostsSize) {
 TEST_F(HostE2E, SigtermWithTheWindowDestroyedAtOnceEndsCleanly) {
     for (int i = 0; i < 20; ++i) {
         ForeignWindow window(x, "host screen", kHostW, kHostH);
-        Child saver({program_path(), "--window-id", std::to_string(window.id())}, env(""));
+        // On one processor, as on a small machine, the end races the movie's own output.
+        Child saver({"taskset", "-c", "0", program_path(), "--window-id", std::to_string(window.id())}, env(""));
         ASSERT_TRUE(shows(320, 240, kRed)) << "run " << i;
         // As XScreenSaver does on unlock: the signal and the window's end together.
         saver.signal(SIGTERM);
