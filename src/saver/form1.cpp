@@ -9,15 +9,15 @@
 #include "caption_text.h"
 #include "cursor_count.h"
 #include "focus_box.h"
-#include "mci/mci.h"
 #include "move_ctl.h"
 #include "platform/colour_value.h"
-#include "platform/toolkit.h"
-#include "play_layout.h"
-#include "player/media_player.h"
-#include "saver_window.h"
 #include "x11/cursor_api.h"
 #include "x11/display_api.h"
+#include "mci/mci.h"
+#include "player/media_player.h"
+#include "platform/toolkit.h"
+#include "play_layout.h"
+#include "saver_window.h"
 
 namespace glimmerfen {
 namespace {

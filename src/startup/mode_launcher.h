@@ -10,9 +10,9 @@ namespace glimmerfen {
 class ModeLauncher {
 public:
     virtual ~ModeLauncher() = default;
-    virtual bool run_saver(AppState& state) = 0;                              // Form1.set_form1
+    virtual bool run_saver(AppState& state) = 0;                          // Form1.set_form1
     virtual bool run_preview(AppState& state, std::int32_t pane_handle) = 0;  // preview set-up
-    virtual bool run_settings(AppState& state) = 0;                           // frmSet.set_frmSet
+    virtual bool run_settings(AppState& state) = 0;                       // frmSet.set_frmSet
 };
 
 }  // namespace glimmerfen

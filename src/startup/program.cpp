@@ -1,27 +1,26 @@
 #include "program.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QIcon>
 #include <clocale>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app_start.h"
 #include "host_request.h"
+#include "settings/saver_option.h"
 #include "platform/quiet_alsa.h"
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
-#include "real_modes.h"
-#include "settings/saver_option.h"
 #include "x11/window_finder.h"
 #include "x11/x11_display_api.h"
 #include "x11/x_connection.h"
+#include "real_modes.h"
 
 namespace glimmerfen {
 

@@ -9,12 +9,12 @@
 #include "dialog/frm_set.h"
 #include "mci/mci.h"
 #include "platform/settings_store.h"
-#include "preview/preview_mode.h"
-#include "saver/form1.h"
 #include "x11/x11_cursor_api.h"
 #include "x11/x11_display_api.h"
 #include "x11/x11_window_api.h"
 #include "x11/x_connection.h"
+#include "preview/preview_mode.h"
+#include "saver/form1.h"
 
 namespace glimmerfen {
 namespace {

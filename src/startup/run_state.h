@@ -7,9 +7,9 @@
 namespace glimmerfen {
 
 struct RunState {
-    std::int16_t scr_w = 0;  // screen size in pixels
+    std::int16_t scr_w = 0;      // screen size in pixels
     std::int16_t scr_h = 0;
-    bool saver_mode = false;  // true only in screen-saver mode
+    bool saver_mode = false;     // true only in screen-saver mode
     // The mode's window: in saver mode 0, 0 and the screen in pixels; in preview mode 0, 0
     // and the pane in twips. Twips of today's screens exceed 16 bits, hence 32 bits here.
     std::int32_t win_left = 0;
