@@ -155,8 +155,8 @@ void Form1::setup_caption() {
 void Form1::apply_caption_font() {
     QFont f = lbl_Show->font();
     f.setFamily(option_.LblFontName);
-    // A size the toolkit cannot take (0 or less) leaves the label's size as it was.
-    if (option_.LblFontSize > 0) f.setPointSizeF(option_.LblFontSize * stage_.scale);
+    // A size the toolkit cannot take (0 or less) leaves the label at the window's own size.
+    f.setPointSizeF((option_.LblFontSize > 0 ? option_.LblFontSize : font().pointSizeF()) * stage_.scale);
     // Bold and italic are only ever switched on: the label starts plain.
     if (option_.LblFontBold != 0) f.setBold(true);
     if (option_.LblFontItalic != 0) f.setItalic(true);
