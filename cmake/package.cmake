@@ -15,6 +15,21 @@ and a caption in one corner with the date, the time and a fixed text.
 
 It runs under XScreenSaver, xss-lock and xautolock, and shows its preview
 in a host's window. All texts it shows are in Japanese.")
+# The same in Japanese, for APT to show in a Japanese locale; added by a script after CPack,
+# which cannot write the field.
+set(CPACK_GLIMMERFEN_DESCRIPTION_JA
+"Description-ja: 一つの動画を繰り返し再生するスクリーンセーバー
+ Glimmerfen は、コンピューターを使っていない間、一つの動画ファイルを全画面で
+ 繰り返し再生します。設定画面で、動画の大きさ（元の 50 %、100 %、200 % で
+ 中央に、または全画面）、周りの色、動画の音量、繰り返し流す BGM（WAV、MIDI、
+ 音楽 CD のトラック）、画面の隅に日付・時刻・決まった文字を表示する
+ キャプションを選べます。
+ .
+ XScreenSaver、xss-lock、xautolock から起動でき、ホストのウィンドウの中に
+ プレビューを表示します。表示はすべて日本語です。
+")
+set(CPACK_GLIMMERFEN_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/share/lintian/glimmerfen)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/japanese_description.cmake)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Debug symbols are left out of the package: the program is stripped as it is packed.
