@@ -132,6 +132,20 @@ string(FIND "${depends}" "fluid-soundfont-gm" at)
 if(NOT at LESS 0 OR NOT recommends STREQUAL "fluid-soundfont-gm\n")
   message(FATAL_ERROR "the soundfont must be recommended, not required: Depends ${depends} Recommends ${recommends}")
 endif()
+# The changelog's latest entry and the metadata's latest release are this version (nothing
+# else checks that they agree).
+execute_process(COMMAND dpkg-deb -f ${debs} Version OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND gzip -dc "${root}/share/doc/glimmerfen/changelog.gz" OUTPUT_VARIABLE changelog)
+string(FIND "${changelog}" "glimmerfen (${version}) " at)
+if(NOT at EQUAL 0)
+  message(FATAL_ERROR "the changelog does not start with version ${version}:\n${changelog}")
+endif()
+file(READ "${root}/share/metainfo/org.glimmerfen.Glimmerfen.metainfo.xml" metainfo)
+string(REGEX MATCH "<release version=\"[^\"]*\"" release "${metainfo}")
+if(NOT release STREQUAL "<release version=\"${version}\"")
+  message(FATAL_ERROR "the metadata's latest release is ${release}, the package's version ${version}")
+endif()
+
 # APT shows the Japanese description where Japanese is among its languages.
 foreach(language en ja)
   execute_process(COMMAND apt -o Acquire::Languages=${language} show ${debs}
