@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "cursor_count.h"
 #include "focus_box.h"
@@ -11,6 +12,16 @@
 
 namespace glimmerfen {
 
+namespace {
+
+// The window is full screen on one output, which holds the whole layout at its own size.
+Stage wayland_stage(const QScreen& output) {
+    const QRect whole(QPoint(0, 0), output.geometry().size());
+    return Stage{whole, whole, 1};
+}
+
+}  // namespace
+
 bool Form1::on_wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // The start sequence where windows cannot be placed: a Wayland client neither parks a window
@@ -20,7 +31,9 @@ bool Form1::on_wayland() { return QGuiApplication::platformName().startsWith(QLa
 // when the window is shown. Every other output gets a cover of the background colour.
 void Form1::set_form1_on_wayland() {
     setWindowState(Qt::WindowNoState);
-    resize(run_.win_width, run_.win_height);
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) stage_ = wayland_stage(*primary);
+    resize(stage_.window.size());
     picfocus->setGeometry(-50, 0, 30, 30);
     picfocus->setFocus();
 
@@ -48,6 +61,16 @@ void Form1::show_on_primary_output() {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary) return;
     covers_->cover_all_but(primary);
+    // The layout is the primary output's, drawn from scratch when that output is another one
+    // or has another size.
+    const Stage stage = wayland_stage(*primary);
+    if (stage != stage_) {
+        stage_ = stage;
+        if (laid_out_) place_controls();
+    }
+    // A new size of the same output comes to the window as full screen already.
+    connect(primary, &QScreen::geometryChanged, this, &Form1::show_on_primary_output, Qt::UniqueConnection);
+    if (isVisible() && isFullScreen() && windowHandle()->screen() == primary) return;
     show_full_screen_on(*this, primary);
     activateWindow();
 }

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -19,12 +21,15 @@
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
+#include "platform/user_message.h"
 #include "platform_choice.h"
 #include "real_modes.h"
 #include "settings/saver_option.h"
+#include "standard_options.h"
 #include "wayland/advertised_window_finder.h"
 #include "wayland_modes.h"
 #include "x11/window_finder.h"
+#include "x11/x11_display_api.h"
 #include "x11/x_connection.h"
 
 namespace glimmerfen {
@@ -49,6 +54,10 @@ void keep_standard_streams_open() {
 
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
+    if (const auto answer = standard_option_answer(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     quiet_alsa();
     // A Wayland session natively (under its XWayland the saver would be hidden by native
     // windows), an X display otherwise; the user may name either.
@@ -66,14 +75,20 @@ int run_program(int argc, char** argv) {
     if (platform == DesktopPlatform::x11) {
         x.emplace();
         if (!x->connected()) {
-            std::fprintf(stderr, "Glimmerfen.scr: cannot open the X display \"%s\"\n",
-                         qEnvironmentVariable("DISPLAY").toLocal8Bit().constData());
+            const QByteArray display = qgetenv("DISPLAY");
+            tell_user(display.isEmpty() ? "X ディスプレイが指定されていません。X のデスクトップの中から起動するか、"
+                                          "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
+                                        : "X ディスプレイ「" + display.toStdString() +
+                                              "」に接続できません。X のデスクトップの中から起動するか、"
+                                              "DISPLAY 環境変数に正しい表示先を設定してください。");
             return 1;
         }
     } else {
         const std::string socket = wayland_socket_path(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
         if (socket.empty() || access(socket.c_str(), R_OK | W_OK) != 0) {
-            std::fprintf(stderr, "Glimmerfen.scr: cannot reach the Wayland compositor \"%s\"\n", socket.c_str());
+            tell_user("Wayland のコンポジター「" + socket +
+                      "」に接続できません。Wayland のデスクトップの中から起動するか、WAYLAND_DISPLAY "
+                      "環境変数に正しい接続先を設定してください。");
             return 1;
         }
     }
@@ -101,8 +116,11 @@ int run_program(int argc, char** argv) {
     IniSettingsStore store(IniSettingsStore::user_file_path());
     StartupServices services{
         *finder,
-        [] {
-            return ScreenMetrics{screen_width_twips(), screen_height_twips(), twips_per_pixel_x(), twips_per_pixel_y()};
+        [&x] {
+            // The primary monitor's size: X11's own answer, or the toolkit's on Wayland.
+            const QRect primary =
+                x ? X11DisplayApi(*x).desktop().primary : QGuiApplication::primaryScreen()->geometry();
+            return ScreenMetrics{primary.width(), primary.height()};
         },
         store,
         argument_text(argc, argv),
@@ -120,13 +138,15 @@ int run_program(int argc, char** argv) {
         // A desktop host (XScreenSaver and the like) hands over a window to draw in.
         const auto host = host_window(args, std::getenv("XSCREENSAVER_WINDOW"));
         if (!host) {
-            std::fprintf(stderr, "Glimmerfen.scr: --window-id needs a window id\n");
+            tell_user(
+                "--window-id のあとに、描く先のウィンドウの ID（10 進数か 0x で始まる 16 進数）を指定してください。");
             return 1;
         }
         if (!x11_modes) {
-            std::fprintf(stderr,
-                         "Glimmerfen.scr: the host's window is an X11 window id; a Wayland session has no such "
-                         "window, so there is nothing to draw in\n");
+            tell_user(
+                "--window-id の描く先は X11 のウィンドウ ID ですが、Wayland のセッションにはそのようなウィンドウが"
+                "ありません。X のデスクトップで使うか、GLIMMERFEN_PLATFORM=x11 を設定して XWayland で"
+                "起動してください。");
             return 1;
         }
         load_option(state.option, store);

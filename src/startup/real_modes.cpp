@@ -11,6 +11,7 @@
 #include "preview/preview_mode.h"
 #include "saver/form1.h"
 #include "x11/x11_cursor_api.h"
+#include "x11/x11_display_api.h"
 #include "x11/x11_window_api.h"
 #include "x11/x_connection.h"
 
@@ -25,6 +26,7 @@ RealModes::~RealModes() {
 
 bool RealModes::run_saver(AppState& state) {
     form1_ = load_form1(state, std::make_unique<X11CursorApi>(x_));
+    form1_->use_display(std::make_unique<X11DisplayApi>(x_));
     form1_->set_form1();
     // An input while the movie was opening has unloaded the form already: no window is left.
     return form1_ && !form1_->unloaded();
@@ -34,7 +36,7 @@ bool RealModes::run_hosted_saver(AppState& state, HWND host) {
     // The host's window is the saver's screen. Not in saver mode: the host owns the input.
     QSize size;
     if (host == 0) {
-        size = QGuiApplication::primaryScreen()->size();
+        size = X11DisplayApi(x_).desktop().primary.size();
     } else {
         RECT r;
         if (!windows_->GetWindowRect(host, &r)) return false;  // no such window: nothing to draw in
@@ -48,6 +50,7 @@ bool RealModes::run_hosted_saver(AppState& state, HWND host) {
     state.run.win_width = state.run.scr_w;
     state.run.win_height = state.run.scr_h;
     form1_ = load_form1(state, std::make_unique<X11CursorApi>(x_));
+    form1_->use_display(std::make_unique<X11DisplayApi>(x_));
     form1_->show_in_host(host, *windows_);
     return form1_ && !form1_->unloaded();
 }

@@ -1,10 +1,11 @@
 #include "wayland_modes.h"
 
 #include <QObject>
-#include <cstdio>
+#include <string_view>
 
 #include "dialog/frm_set.h"
 #include "form_loaders.h"
+#include "platform/user_message.h"
 #include "saver/form1.h"
 #include "wayland/wayland_cursor_api.h"
 #include "wayland/window_advert.h"
@@ -28,9 +29,9 @@ bool WaylandModes::run_saver(AppState& state) {
 }
 
 bool WaylandModes::run_preview(AppState&, std::int32_t) {
-    std::fprintf(stderr,
-                 "Glimmerfen.scr: /p names the preview pane by an X11 window id; a Wayland session has no such "
-                 "window, so there is no preview\n");
+    tell_user(
+        "/p のプレビュー枠は X11 のウィンドウ ID で指定されますが、Wayland のセッションにはそのような"
+        "ウィンドウがないため、プレビューは表示しません。");
     return false;
 }
 

@@ -231,7 +231,7 @@ TEST_F(WaylandE2E, ModesThatNeedAnX11WindowEndWithoutAWindowAndSayWhy) {
         auto p = run_program(c.args);
         ASSERT_TRUE(p->wait_exit(10s));
         EXPECT_EQ(p->exit_code(), c.status);
-        EXPECT_NE(p->err().find("X11 window id"), std::string::npos) << p->err();
+        EXPECT_NE(p->err().find("X11 のウィンドウ ID"), std::string::npos) << p->err();
         EXPECT_EQ(sway.query("get_tree").find("Glimmerfen"), std::string::npos);
     }
 }
