@@ -112,6 +112,29 @@ TEST_F(WaylandE2E, SaverCoversEveryOutputWithTheMovieAtThePrimarysCentre) {
             << "under the pointer at " << px << "," << py << ": " << std::hex << rested.pixel(px, py);
 }
 
+TEST_F(WaylandE2E, OutputsAddedOrRemovedWhileItRunsAreFollowed) {
+    sway.pointer_to(kBareX, kBareY);
+    auto saver = start_saver();
+    const auto all_green = [&](const std::string& output) {
+        return eventually(
+            [&] {
+                const QImage shot = sway.grab(output);
+                for (const auto& [px, py] : {std::pair{1, 1}, {kOutW / 2, kOutH / 2}, {kOutW - 2, kOutH - 2}})
+                    if (!shot.valid(px, py) || !near_colour(shot.pixel(px, py), kGreen, 40)) return false;
+                return true;
+            },
+            15s);
+    };
+    // A third output plugged in: covered with the background.
+    ASSERT_EQ(sway.command({"create_output"}), 0);
+    EXPECT_TRUE(all_green("HEADLESS-3")) << saver->err();
+    // The primary output gone: the layout moves to the next one, the saver goes on.
+    ASSERT_EQ(sway.command({"output", "HEADLESS-1", "disable"}), 0);
+    EXPECT_TRUE(shows("HEADLESS-2", kOutW / 2, kOutH / 2, kRed)) << saver->err();
+    EXPECT_TRUE(all_green("HEADLESS-3"));
+    EXPECT_TRUE(saver->running());
+}
+
 TEST_F(WaylandE2E, AKeyAMotionOrAClickOnTheBareWindowEndsTheSaver) {
     const struct Case {
         const char* what;
