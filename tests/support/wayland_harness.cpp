@@ -185,14 +185,23 @@ QRect rect_of(const QJsonObject& r) {
 
 }  // namespace
 
-QRect Sway::window_rect(const std::string& title) const {
-    const QJsonObject tree = QJsonDocument::fromJson(QByteArray::fromStdString(query("get_tree"))).object();
-    const QJsonObject node = find_node(tree, QString::fromStdString(title));
+QRect Sway::window_rect(const std::string& title, const std::string& output) const {
+    QJsonObject tree = QJsonDocument::fromJson(QByteArray::fromStdString(query("get_tree"))).object();
+    if (!output.empty()) tree = find_node(tree, QString::fromStdString(output));
+    const QJsonObject node = tree.isEmpty() ? tree : find_node(tree, QString::fromStdString(title));
     if (node.isEmpty()) return {};
     // The window's content sits inside its container, below the title bar and within the border.
     const QRect outer = rect_of(node.value("rect").toObject());
     const QRect inner = rect_of(node.value("window_rect").toObject());
     return {outer.x() + inner.x(), outer.y() + inner.y(), inner.width(), inner.height()};
+}
+
+QRect Sway::output_rect(const std::string& output) const {
+    const QJsonArray outputs = QJsonDocument::fromJson(QByteArray::fromStdString(query("get_outputs"))).array();
+    for (const QJsonValue& o : outputs)
+        if (o.toObject().value("name").toString() == QString::fromStdString(output))
+            return rect_of(o.toObject().value("rect").toObject());
+    return {};
 }
 
 int Sway::command(const std::vector<std::string>& args) const {

@@ -50,7 +50,10 @@ public:
     std::string query(const std::string& type) const;
     // The rectangle, in layout pixels, of the content of the window titled `title`; an empty
     // rectangle while there is none.
-    QRect window_rect(const std::string& title) const;
+    // Only among the windows on `output` when one is named.
+    QRect window_rect(const std::string& title, const std::string& output = {}) const;
+    // An output's rectangle in the layout; empty while there is no such output.
+    QRect output_rect(const std::string& output) const;
 
 private:
     TempDir dir_;  // sway's config and runtime folder, readable by its user
