@@ -2,6 +2,7 @@
 
 #include <mpv/client.h>
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -312,6 +313,17 @@ bool MediaPlayer::event(QEvent* e) {
 void MediaPlayer::paintEvent(QPaintEvent* e) {
     SoftwareFrameRenderer* frames = impl_->frames.get();
     if (!frames) return;  // the background is the picture's black
+    // A new frame repaints the whole control: mpv renders it straight into the window's
+    // pixels, which the toolkit hands to the compositor. Anything painted above the movie (a
+    // caption) is painted after it.
+    QBackingStore* store = backingStore();
+    auto* window_pixels = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    const QRect area(mapTo(window(), QPoint(0, 0)), size());
+    if (window_pixels && window_pixels->devicePixelRatio() == 1 && (QRegion(rect()) - e->region()).isEmpty() &&
+        frames->render_into(*window_pixels, area)) {
+        impl_->frame_due = true;  // a later partial repaint renders the frame again, apart
+        return;
+    }
     if (impl_->frame_due || frames->frame().size() != size()) {
         impl_->frame_due = false;
         frames->render(size());

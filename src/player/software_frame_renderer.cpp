@@ -66,15 +66,31 @@ const QImage& SoftwareFrameRenderer::render(QSize size) {
         image_ = QImage(buffer_.get(), size.width(), size.height(), static_cast<qsizetype>(stride),
                         QImage::Format_ARGB32_Premultiplied);
     }
+    render_at(buffer_.get(), size, stride, "bgra");
+    return image_;
+}
+
+bool SoftwareFrameRenderer::render_into(QImage& target, const QRect& area) {
+    // Both are 32-bit pixels in memory order B, G, R, A; with RGB32 the last byte is unused.
+    const char* format = target.format() == QImage::Format_ARGB32_Premultiplied ? "bgra"
+                         : target.format() == QImage::Format_RGB32              ? "bgr0"
+                                                                                : nullptr;
+    if (!context_ || !format || area.isEmpty() || !target.rect().contains(area)) return false;
+    uchar* first = target.bits() +
+                   static_cast<std::size_t>(area.y()) * static_cast<std::size_t>(target.bytesPerLine()) +
+                   static_cast<std::size_t>(area.x()) * 4;
+    render_at(first, area.size(), static_cast<std::size_t>(target.bytesPerLine()), format);
+    return true;
+}
+
+void SoftwareFrameRenderer::render_at(unsigned char* pixels, QSize size, std::size_t stride, const char* format) {
     int wh[2] = {size.width(), size.height()};
-    std::size_t pitch = stride;
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, wh},       {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgra")},
-        {MPV_RENDER_PARAM_SW_STRIDE, &pitch}, {MPV_RENDER_PARAM_SW_POINTER, buffer_.get()},
+        {MPV_RENDER_PARAM_SW_SIZE, wh},        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(format)},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride}, {MPV_RENDER_PARAM_SW_POINTER, pixels},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(context_, params);
-    return image_;
 }
 
 }  // namespace glimmerfen

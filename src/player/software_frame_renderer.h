@@ -5,6 +5,7 @@
 // path into a toolkit GL surface cost three to six times as much there.
 #include <QEvent>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <memory>
@@ -34,8 +35,13 @@ public:
     // The current frame at `size`, rendered now (the picture fills it whatever its shape).
     const QImage& render(QSize size);
     const QImage& frame() const { return image_; }
+    // The current frame at `area` of `target` (a toolkit window's own pixels), with no copy
+    // of its own; false when the target's pixel format is not one mpv renders.
+    bool render_into(QImage& target, const QRect& area);
 
 private:
+    void render_at(unsigned char* pixels, QSize size, std::size_t stride, const char* format);
+
     struct FreeBuffer {
         void operator()(unsigned char* p) const;
     };
