@@ -59,7 +59,16 @@ int run_program(int argc, char** argv) {
         return 1;
     }
 
-    QApplication app(argc, argv);
+    // The switches are read from the command line as it was given: the toolkit would take its
+    // own options (-reverse, -style, -platform ...) out of argv, and the program would then
+    // show a mode where it should end without a window. The toolkit only gets the program's
+    // name; it finds the display and its platform in the environment.
+    const std::string text = argument_text(argc, argv);
+    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+    static char fallback_name[] = "Glimmerfen.scr";
+    int toolkit_argc = 1;
+    char* toolkit_argv[] = {argc > 0 && argv[0] ? argv[0] : fallback_name, nullptr};
+    QApplication app(toolkit_argc, toolkit_argv);
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
     // The windows are closed by the system's own unload logic, not by the toolkit.
@@ -77,7 +86,7 @@ int run_program(int argc, char** argv) {
             return ScreenMetrics{screen_width_twips(), screen_height_twips(), twips_per_pixel_x(), twips_per_pixel_y()};
         },
         store,
-        argument_text(argc, argv),
+        text,
         [] { QCoreApplication::processEvents(); },
         modes,
     };
@@ -87,7 +96,6 @@ int run_program(int argc, char** argv) {
     QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
 
     AppState state;
-    const std::vector<std::string> args(argv + 1, argv + argc);
     if (is_host_request(args)) {
         // A desktop host (XScreenSaver and the like) hands over a window to draw in.
         const auto host = host_window(args, std::getenv("XSCREENSAVER_WINDOW"));
