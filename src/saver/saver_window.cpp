@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/app_icon.h"
+
 namespace glimmerfen {
 namespace {
 
@@ -32,6 +34,7 @@ void prepare_saver_window(QWidget& window) {
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                           Qt::WindowStaysOnTopHint);
     window.setWindowTitle(QStringLiteral("SAVER Screen"));
+    window.setWindowIcon(app_icon());
     QPalette p = window.palette();
     p.setColor(QPalette::Window, Qt::black);
     window.setPalette(p);

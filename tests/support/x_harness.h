@@ -88,6 +88,8 @@ public:
 
     // Polls the window tree for a window captioned exactly `name`; 0 when none appeared.
     Window find_window(const std::string& name, Ms timeout = 0ms) const;
+    // The width and height of each picture in the window's _NET_WM_ICON, in stored order.
+    std::vector<std::pair<long, long>> icon_sizes(Window window) const;
 
 private:
     TempDir runtime_dir_;
