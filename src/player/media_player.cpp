@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <string_view>
 
 // Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
@@ -38,6 +39,16 @@ struct MpvDestroyer {
 };
 using MpvHandle = std::unique_ptr<mpv_handle, MpvDestroyer>;
 
+// mpv_create and mpv_initialize load the codecs and start mpv's threads, some 10-15 ms that
+// need nothing of the widget: they run on a thread of their own while the window is built.
+MpvHandle make_mpv() {
+    MpvHandle mpv(mpv_create());
+    if (!mpv) return mpv;  // out of memory: the control stays a black rectangle
+    for (const MpvOption& o : kMpvOptions) mpv_set_option_string(mpv.get(), o.name, o.value);
+    if (mpv_initialize(mpv.get()) < 0) mpv.reset();
+    return mpv;
+}
+
 QEvent::Type wakeup_event_type() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
@@ -57,6 +68,8 @@ struct MediaPlayer::Impl {
     explicit Impl(MediaPlayer& owner) : self(owner) {}
 
     MediaPlayer& self;
+    // Until the first use that needs mpv, the handle is still being made.
+    std::future<MpvHandle> making;
     MpvHandle mpv;
     bool mute = false;
     std::int32_t volume = -10000;
@@ -67,6 +80,7 @@ struct MediaPlayer::Impl {
     // The native window mpv was last given to draw in.
     WId window = 0;
 
+    mpv_handle* ready();
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
     void drain();
@@ -170,23 +184,29 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_uni
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    impl_->mpv.reset(mpv_create());
-    if (!impl_->mpv) return;  // out of memory: the control stays a black rectangle
-    for (const MpvOption& o : kMpvOptions) mpv_set_option_string(impl_->mpv.get(), o.name, o.value);
-    if (mpv_initialize(impl_->mpv.get()) < 0) {
-        impl_->mpv.reset();
-        return;
-    }
-    setVolume(impl_->volume);
-    mpv_observe_property(impl_->mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
+    impl_->making = std::async(std::launch::async, make_mpv);
+}
+
+// The handle once made, with the control's own settings applied to it. The volume and mute
+// set before then were only kept.
+mpv_handle* MediaPlayer::Impl::ready() {
+    if (!making.valid()) return mpv.get();
+    mpv = making.get();
+    if (!mpv) return nullptr;
+    double v = mpv_volume_for(volume);
+    mpv_set_property(mpv.get(), "volume", MPV_FORMAT_DOUBLE, &v);
+    int flag = mute ? 1 : 0;
+    mpv_set_property(mpv.get(), "mute", MPV_FORMAT_FLAG, &flag);
+    mpv_observe_property(mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
     // Called on any of mpv's threads, possibly while the GUI thread is inside mpv: it only
     // posts an event, which the GUI thread answers by draining mpv's queue.
     mpv_set_wakeup_callback(
-        impl_->mpv.get(),
+        mpv.get(),
         [](void* widget) {
             QCoreApplication::postEvent(static_cast<QObject*>(widget), new QEvent(wakeup_event_type()));
         },
-        static_cast<QObject*>(this));
+        static_cast<QObject*>(&self));
+    return mpv.get();
 }
 
 MediaPlayer::~MediaPlayer() {
@@ -194,7 +214,9 @@ MediaPlayer::~MediaPlayer() {
     // (2) the handle is destroyed, which stops playback and closes mpv's window while this
     // widget's native window, its parent, still exists (and resets Xlib's error handler,
     // so the program's own goes back); (3) QWidget then destroys the native window and
-    // drops any wakeup events still queued for this object.
+    // drops any wakeup events still queued for this object. A handle never used has no
+    // window and no callback: it is closed as soon as it is made.
+    if (impl_->making.valid()) impl_->making.get();
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
     impl_->mpv.reset();
@@ -226,7 +248,7 @@ void MediaPlayer::setAutoSize(bool on) { impl_->auto_size = on; }
 QString MediaPlayer::FileName() const { return impl_->file; }
 
 void MediaPlayer::setFileName(const QString& path) {
-    mpv_handle* mpv = impl_->mpv.get();
+    mpv_handle* mpv = impl_->ready();
     // Taken now rather than at construction, and before the new name is kept: the widget
     // may only now get its native window, or a new one after moving to another parent.
     const WId window = mpv && !path.isEmpty() ? winId() : 0;

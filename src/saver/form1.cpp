@@ -64,8 +64,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
         if (run_.saver_mode) watch_.check_exit(1);
     });
 
-    lbl_Show = new CaptionLabel(this);
-    lbl_Show->setText(QStringLiteral("Label1"));
+    lbl_Show = new CaptionLabel(this, QStringLiteral("Label1"), design_size(645, 270));
     lbl_Show->hide();
 
     // The player's design settings: it starts by itself, takes the movie's natural size,
