@@ -11,8 +11,10 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <string_view>
 
@@ -83,6 +85,8 @@ struct MediaPlayer::Impl {
     mpv_handle* ready();
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
+    bool take_container_size();
+    void resize_now(const QSize& size);
     void drain();
     void wait_for_natural_size();
     void window_changed();
@@ -150,21 +154,58 @@ void MediaPlayer::Impl::drain() {
     }
 }
 
+// The toolkit puts off a hidden widget's native size until it is shown; mpv, which reads the
+// size from the X server, needs it at once. The native window is sized through its own
+// handle, so the toolkit's record of it stays true.
+void MediaPlayer::Impl::resize_now(const QSize& size) {
+    self.resize(size);
+    if (QWindow* native = self.windowHandle()) native->resize(size);
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->display()) XFlush(x11->display());
+}
+
+// The size the file's container announces, taken while the natural size is still to come.
+// mpv sets its output up for the size of the control at that moment; on the control's
+// design size it would do so twice, some 15-30 ms each, before the first frame could show.
+// The natural size that follows overrides it (they differ only for a container that
+// misstates its picture).
+bool MediaPlayer::Impl::take_container_size() {
+    std::int64_t w = int64_property(mpv.get(), "current-tracks/video/demux-w");
+    std::int64_t h = int64_property(mpv.get(), "current-tracks/video/demux-h");
+    double par = 1;
+    if (mpv_get_property(mpv.get(), "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &par) < 0 || par <= 0) par = 1;
+    if (w <= 0 || h <= 0) return false;
+    // The pixel aspect stretches one side, as mpv does for the natural size.
+    if (par > 1) w = std::llround(static_cast<double>(w) * par);
+    if (par < 1) h = std::llround(static_cast<double>(h) / par);
+    constexpr std::int64_t most = QWIDGETSIZE_MAX;
+    resize_now(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
+    return true;
+}
+
 void MediaPlayer::Impl::wait_for_natural_size() {
+    const QSize had = self.size();
+    bool presized = false;
     const auto deadline = Clock::now() + kNaturalSizeWait;
     for (;;) {
         const std::chrono::duration<double> left = deadline - Clock::now();
-        if (left.count() <= 0) return;
+        if (left.count() <= 0) break;
         const mpv_event* e = mpv_wait_event(mpv.get(), left.count());
-        switch (handle(*e)) {
+        const Seen seen = handle(*e);
+        switch (seen) {
             case Seen::nothing:
-                break;
+                if (e->event_id == MPV_EVENT_FILE_LOADED && auto_size && !presized) presized = take_container_size();
+                continue;
             case Seen::natural_size:
             case Seen::no_video:
-            case Seen::file_ended:  // missing or unplayable: the control keeps its size
                 return;
+            case Seen::file_ended:
+                break;
         }
+        break;
     }
+    // Missing, unplayable, or no size in time: the control keeps the size it had.
+    if (presized) resize_now(had);
 }
 
 // Qt gives the widget a new native window when it moves to another top-level window. mpv's
