@@ -15,11 +15,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <future>
 #include <string_view>
+#include <vector>
 
-// Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include "edl_repeat.h"
 #include "mpv_options.h"
@@ -61,6 +62,11 @@ std::int64_t int64_property(mpv_handle* mpv, const char* name) {
     return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0 ? -1 : value;
 }
 
+xcb_connection_t* toolkit_xcb() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 // What an event meant for a caller that waits for the current file's natural size.
 enum class Seen { nothing, natural_size, no_video, file_ended };
 
@@ -96,16 +102,25 @@ struct MediaPlayer::Impl {
 // mpv now and then leaves the window it makes inside ours unmapped when it was set up while
 // ours was not yet on the screen (seen under Xvfb in about one start in ten): the movie then
 // never shows. Mapping mpv's windows is harmless where they are mapped already.
+//
+// mpv may destroy a window of its own at any moment (it tries one output, drops it and takes
+// the next), so a child listed here can be gone when it is mapped. The requests go through
+// the toolkit's XCB connection and their errors are collected and dropped: through Xlib they
+// would reach whatever error handler the process has just then, and between two of mpv's
+// outputs that is Xlib's default, which ends the process.
 void MediaPlayer::Impl::map_mpv_windows() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->display() || window == 0) return;
-    Display* d = x11->display();
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(d, window, &root, &parent, &children, &n)) return;
-    for (unsigned int i = 0; i < n; ++i) XMapWindow(d, children[i]);
-    if (children) XFree(children);
-    XFlush(d);
+    xcb_connection_t* c = toolkit_xcb();
+    if (!c || window == 0) return;
+    xcb_generic_error_t* error = nullptr;
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(c, xcb_query_tree(c, static_cast<xcb_window_t>(window)), &error);
+    std::free(error);
+    if (!tree) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    std::vector<xcb_void_cookie_t> maps;
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) maps.push_back(xcb_map_window_checked(c, children[i]));
+    std::free(tree);
+    for (const xcb_void_cookie_t& m : maps) std::free(xcb_request_check(c, m));
 }
 
 Seen MediaPlayer::Impl::take_natural_size() {
@@ -160,8 +175,7 @@ void MediaPlayer::Impl::drain() {
 void MediaPlayer::Impl::resize_now(const QSize& size) {
     self.resize(size);
     if (QWindow* native = self.windowHandle()) native->resize(size);
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->display()) XFlush(x11->display());
+    if (xcb_connection_t* c = toolkit_xcb()) xcb_flush(c);
 }
 
 // The size the file's container announces, taken while the natural size is still to come.

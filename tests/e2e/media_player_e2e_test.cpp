@@ -30,8 +30,14 @@ class Host {
 public:
     Host(const Xvfb& x, const std::vector<std::string>& steps, const std::map<std::string, std::string>& env = {})
         : process_(argv(steps), merged(x.env(), env)) {
-        if (!eventually([&] { return process_.out().find("ready ") != std::string::npos; }, 20s))
-            throw std::runtime_error("player host did not get ready: " + process_.err());
+        // A host that has ended will never get ready: said at once, with how it ended.
+        const bool ready = eventually(
+            [&] { return process_.out().find("ready ") != std::string::npos || !process_.running(); }, 20s);
+        if (!ready || process_.out().find("ready ") == std::string::npos)
+            throw std::runtime_error("player host did not get ready (" +
+                                     (process_.running() ? std::string("still running")
+                                                         : "ended with " + std::to_string(process_.exit_code())) +
+                                     "): " + process_.err());
         std::smatch m;
         const std::string out = process_.out();
         if (std::regex_search(out, m, std::regex("ready (\\d+) (\\d+)"))) top_ = std::stoul(m[1]);
