@@ -216,6 +216,7 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|\n");
     for (Input input : {Input::move, Input::key, Input::click}) {
         Figures ends[2];
+        int not_up[2] = {0, 0};  // ended before the input, or never drew
         for (int k = 0; k < exits; ++k) {
             std::fprintf(stderr, "exit after a %s, %d of %d\n", name_of(input), k + 1, exits);
             for (int which = 0; which < 2; ++which) {
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
                 const bool up = eventually([&] { return !p.running() || marker_shown(x); }, 15s);
                 std::this_thread::sleep_for(1s);
                 if (!up || !p.running()) {
-                    ends[which].add(std::nullopt);
+                    ++not_up[which];
                     continue;
                 }
                 make_input(x.connection(), input);
@@ -240,6 +241,7 @@ int main(int argc, char** argv) {
                     ends[0].highest(), ends[1].median(), ends[1].highest(), ends[0].values.size(),
                     ends[1].values.size());
         if (ends[0].failed || ends[1].failed) std::printf(" (not ended: %d, %d)", ends[0].failed, ends[1].failed);
+        if (not_up[0] || not_up[1]) std::printf(" (not running at the input: %d, %d)", not_up[0], not_up[1]);
         std::printf(" |\n");
         std::fflush(stdout);
     }
