@@ -147,11 +147,11 @@ int main(int argc, char** argv) {
     if (access(clip.c_str(), R_OK) != 0) {
         std::fprintf(stderr, "making the clip...\n");
         // Moving test picture, 1080p H.264 at 25 fps, with a solid marker at the centre.
-        const int made = run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                              "testsrc2=s=1920x1080:r=25:d=10", "-vf",
-                              "drawbox=x=860:y=440:w=200:h=200:color=0x3366cc:t=fill", "-c:v", "libx264", "-preset",
-                              "fast", "-pix_fmt", "yuv420p", clip},
-                             {}, 300s);
+        const int made =
+            run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=1920x1080:r=25:d=10", "-vf",
+                 "drawbox=x=860:y=440:w=200:h=200:color=0x3366cc:t=fill", "-c:v", "libx264", "-preset", "fast",
+                 "-pix_fmt", "yuv420p", clip},
+                {}, 300s);
         if (made != 0) {
             std::fprintf(stderr, "ffmpeg failed\n");
             return 1;
@@ -203,8 +203,7 @@ int main(int argc, char** argv) {
                 first_mpv.highest());
     if (!ratios.empty())
         std::printf("\nsaver / mpv: %.2f (median of the pairs' ratios, %.2f–%.2f); ratio of the medians %.2f\n",
-                    Figures{ratios}.median(), ratios.front(), ratios.back(),
-                    first_saver.median() / first_mpv.median());
+                    Figures{ratios}.median(), ratios.front(), ratios.back(), first_saver.median() / first_mpv.median());
     if (first_saver.failed || first_mpv.failed)
         std::printf("no first frame in 15 s: saver %d, mpv %d\n", first_saver.failed, first_mpv.failed);
 
@@ -237,9 +236,8 @@ int main(int argc, char** argv) {
                 ends[which].add(wait_end(p, Clock::now()));
             }
         }
-        std::printf("| %s | %.3f | %.3f | %.3f | %.3f | %zu + %zu", name_of(input), ends[0].median(),
-                    ends[0].highest(), ends[1].median(), ends[1].highest(), ends[0].values.size(),
-                    ends[1].values.size());
+        std::printf("| %s | %.3f | %.3f | %.3f | %.3f | %zu + %zu", name_of(input), ends[0].median(), ends[0].highest(),
+                    ends[1].median(), ends[1].highest(), ends[0].values.size(), ends[1].values.size());
         if (ends[0].failed || ends[1].failed) std::printf(" (not ended: %d, %d)", ends[0].failed, ends[1].failed);
         if (not_up[0] || not_up[1]) std::printf(" (not running at the input: %d, %d)", not_up[0], not_up[1]);
         std::printf(" |\n");

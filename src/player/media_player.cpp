@@ -1,6 +1,7 @@
 #include "media_player.h"
 
 #include <mpv/client.h>
+#include <xcb/xcb.h>
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -19,8 +20,6 @@
 #include <future>
 #include <string_view>
 #include <vector>
-
-#include <xcb/xcb.h>
 
 #include "edl_repeat.h"
 #include "mpv_options.h"
@@ -118,7 +117,8 @@ void MediaPlayer::Impl::map_mpv_windows() {
     if (!tree) return;
     const xcb_window_t* children = xcb_query_tree_children(tree);
     std::vector<xcb_void_cookie_t> maps;
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) maps.push_back(xcb_map_window_checked(c, children[i]));
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        maps.push_back(xcb_map_window_checked(c, children[i]));
     std::free(tree);
     for (const xcb_void_cookie_t& m : maps) std::free(xcb_request_check(c, m));
 }
