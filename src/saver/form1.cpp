@@ -117,6 +117,7 @@ void Form1::set_form1() {
     cursor_->SetWindowPos(static_cast<HWND>(winId()), HWND_TOPMOST, 0, 0, 0, 0,
                           SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     take_keyboard(*picfocus);
+    give_program_icon(*this);
 }
 
 void Form1::init_dat() {

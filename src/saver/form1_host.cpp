@@ -1,6 +1,7 @@
 #include <QWindow>
 
 #include "form1.h"
+#include "saver_window.h"
 #include "x11/window_api.h"
 
 namespace glimmerfen {
@@ -23,6 +24,7 @@ void Form1::show_in_host(HWND host, WindowApi& windows) {
     init_dat();
     if (unloaded_) return;
     show();
+    give_program_icon(*this);
     if (host == 0) return;
 
     connect(&follow_host_, &QTimer::timeout, this, [this, host, &windows] {

@@ -34,12 +34,13 @@ void prepare_saver_window(QWidget& window) {
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                           Qt::WindowStaysOnTopHint);
     window.setWindowTitle(QStringLiteral("SAVER Screen"));
-    window.setWindowIcon(app_icon());
     QPalette p = window.palette();
     p.setColor(QPalette::Window, Qt::black);
     window.setPalette(p);
     window.setAutoFillBackground(true);
 }
+
+void give_program_icon(QWidget& window) { window.setWindowIcon(app_icon()); }
 
 void take_keyboard(QWidget& focus_box) {
     focus_box.window()->activateWindow();
