@@ -166,14 +166,7 @@ int main(int argc, char** argv) {
     auto env = x.env();
     env["XDG_CONFIG_HOME"] = config.path();
     auto settings = [&](const char* play_size) {
-        write_settings(config.path(), {{"MovName", clip},
-                                       {"PlaySize", play_size},
-                                       {"Dateflg", "0"},
-                                       {"Timeflg", "0"},
-                                       {"Strflg", "0"},
-                                       {"BgmName", ""},
-                                       {"MovVol", "0"},
-                                       {"Muteflg", "0"}});
+        write_settings(config.path(), movie_only_settings(clip, play_size));
     };
     const std::vector<std::string> saver_line{saver, "/s"};
 

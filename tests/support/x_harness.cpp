@@ -272,6 +272,11 @@ ForeignWindow::ForeignWindow(const Xvfb& x, const std::string& caption, int widt
 
 std::string settings_file(const std::string& config_dir) { return config_dir + "/Glimmerfen/Glimmerfen.ini"; }
 
+std::map<std::string, std::string> movie_only_settings(const std::string& movie, const std::string& play_size) {
+    return {{"MovName", movie}, {"PlaySize", play_size}, {"Dateflg", "0"}, {"Timeflg", "0"},
+            {"Strflg", "0"},    {"BgmName", ""},         {"MovVol", "0"},  {"Muteflg", "0"}};
+}
+
 void write_settings(const std::string& config_dir, const std::map<std::string, std::string>& keys) {
     std::filesystem::create_directories(config_dir + "/Glimmerfen");
     std::ofstream f(settings_file(config_dir));

@@ -115,6 +115,8 @@ private:
 
 // Writes $config/Glimmerfen/Glimmerfen.ini with the given [Option] keys, as a user's file.
 void write_settings(const std::string& config_dir, const std::map<std::string, std::string>& keys);
+// The settings of a bare movie run: the movie at a play size, full volume, no caption, no music.
+std::map<std::string, std::string> movie_only_settings(const std::string& movie, const std::string& play_size);
 std::string settings_file(const std::string& config_dir);
 std::string read_file(const std::string& path);
 
