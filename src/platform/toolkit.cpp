@@ -101,8 +101,6 @@ QString format_by_pattern(const QDateTime& when, const QString& pattern, const Q
     return out;
 }
 
-QStringList screen_font_names() { return QFontDatabase::families(); }
-
 bool use_japanese_toolkit_texts() {
     // Installed once for the life of the application, which then owns it.
     static QTranslator* translator = [] {

@@ -36,7 +36,4 @@ QString time_separator(const QLocale& locale);
 // user's locale. False when the translation is not installed (then they stay English).
 bool use_japanese_toolkit_texts();
 
-// The names of the fonts installed for the screen.
-QStringList screen_font_names();
-
 }  // namespace glimmerfen
