@@ -21,7 +21,7 @@ QList<QStringList> fontconfig_family_names() {
     QList<QStringList> families;
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> any(FcPatternCreate(), FcPatternDestroy);
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> family_only(FcObjectSetBuild(FC_FAMILY, nullptr),
-                                                                           FcObjectSetDestroy);
+                                                                            FcObjectSetDestroy);
     if (!any || !family_only) return families;
     std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(nullptr, any.get(), family_only.get()),
                                                                   FcFontSetDestroy);

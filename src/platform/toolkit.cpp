@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QGuiApplication>

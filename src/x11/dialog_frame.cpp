@@ -22,8 +22,8 @@ constexpr long kMwmDecorTitle = 1L << 3;
 
 void ask_for_title_only(Display* d, Window w) {
     const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
-    const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove, kMwmDecorBorder | kMwmDecorTitle,
-                           0, 0};
+    const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove, kMwmDecorBorder | kMwmDecorTitle, 0,
+                           0};
     XChangeProperty(d, w, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
     // A dialog first; a manager that knows no dialogs treats it as a normal window.
     const Atom types[2] = {XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False),
@@ -37,8 +37,8 @@ std::optional<FrameExtents> frame_extents_of(Display* d, Window w) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) != Success ||
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) != Success ||
         !data)
         return std::nullopt;
     std::optional<FrameExtents> extents;

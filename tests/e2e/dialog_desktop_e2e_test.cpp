@@ -65,8 +65,8 @@ protected:
     void SetUp() override {
         wm.emplace(std::vector<std::string>{"openbox"}, x.env());
         // The manager runs once it names its check window on the root.
-        ASSERT_TRUE(eventually([&] { return !property(dpy(), x.root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty(); },
-                               10s))
+        ASSERT_TRUE(
+            eventually([&] { return !property(dpy(), x.root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty(); }, 10s))
             << wm->err();
     }
 
@@ -207,7 +207,8 @@ TEST_F(DialogDesktopE2E, IsCentredByItsOuterFrameAndAsksForNoMinimiseOrMaximise)
     // the dialog back.
     const auto allowed = atoms(dialog, "_NET_WM_ALLOWED_ACTIONS");
     ASSERT_FALSE(allowed.empty());
-    for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+    for (const char* refused :
+         {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
         EXPECT_EQ(std::count(allowed.begin(), allowed.end(), refused), 0) << refused;
 
     click_twips(kCancel);
@@ -336,8 +337,8 @@ bool shows_an_ellipsis(const QImage& shot) {
             if (!ink(px, y) || ink(px, y + 1) || ink(px - 1, y)) continue;
             int w = 1;
             while (w <= 2 && ink(px + w, y)) ++w;
-            const bool small = w <= 2 && !ink(px + w, y) && !ink(px, y - 2) && !ink(px, y - 3) &&
-                               !ink(px - 1, y - 1) && !ink(px + w, y - 1);
+            const bool small = w <= 2 && !ink(px + w, y) && !ink(px, y - 2) && !ink(px, y - 3) && !ink(px - 1, y - 1) &&
+                               !ink(px + w, y - 1);
             if (small) dots.push_back(px);
         }
         for (std::size_t i = 2; i < dots.size(); ++i) {
@@ -370,7 +371,8 @@ TEST_F(DialogDesktopE2E, TheFileChooserShowsItsColumnsWholeAndInJapaneseWhatever
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(locales[i]);
         // The fonts are chosen by one language in both runs, so that the texts alone differ.
-        ASSERT_TRUE(start({"/c"}, exe, {{"LC_ALL", locales[i]}, {"LANG", locales[i]}, {"FC_LANG", "ja"}, {"TZ", "UTC"}}));
+        ASSERT_TRUE(
+            start({"/c"}, exe, {{"LC_ALL", locales[i]}, {"LANG", locales[i]}, {"FC_LANG", "ja"}, {"TZ", "UTC"}}));
         click_twips(kCommand4);
         const Window chooser = x.find_window("動画の選択", 10s);
         ASSERT_NE(chooser, 0u);

@@ -300,8 +300,8 @@ TEST_F(DialogE2E, HasATitleOnlyAFixedSizeAndTheProgramsIcon) {
     const DialogWindow d = start();
     ASSERT_NE(d.id, 0u);
     Display* dpy = x.connection();
-    // Motif hints (flags, functions, decorations, ...): the window manager offers no close,
-    // minimise or maximise function, and so draws no such button.
+    // Motif hints (flags, functions, decorations, ...): the window manager is asked for no
+    // close, minimise or maximise function.
     Atom motif = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
     Atom type;
     int format;

@@ -153,8 +153,8 @@ TEST(AppStart, AnotherCopysWindowEndsAtOnceBeforeAnythingElse) {
             EXPECT_EQ(h.store.reads, 0) << "the settings are not read";
             EXPECT_EQ(h.modes.chosen, "");
             // The open dialog comes back to the user who asked again; a running saver stays as it is.
-            EXPECT_EQ(h.windows.brought, std::string(caption) == "Glimmerfen Setting" ? std::vector<HWND>{77}
-                                                                                        : std::vector<HWND>{});
+            EXPECT_EQ(h.windows.brought,
+                      std::string(caption) == "Glimmerfen Setting" ? std::vector<HWND>{77} : std::vector<HWND>{});
         }
     }
 }

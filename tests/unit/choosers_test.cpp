@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -161,8 +161,7 @@ TEST(FileChooser, ShowsSizesTypesAndDatesInJapaneseWhateverTheLocale) {
         waited.start();
         auto type_of = [&](int row) { return shown->index(row, 2, folder).data().toString(); };
         // The folder is read in the background, the file types a moment later.
-        while ((shown->rowCount(folder) < 2 || type_of(0).isEmpty() || type_of(1).isEmpty()) &&
-               waited.elapsed() < 5000)
+        while ((shown->rowCount(folder) < 2 || type_of(0).isEmpty() || type_of(1).isEmpty()) && waited.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         for (int row = 0; row < shown->rowCount(folder); ++row) {
             QStringList columns;

@@ -10,7 +10,7 @@
 using namespace glimmerfen;
 
 TEST(FontFamilies, EachFamilyOnceUnderItsPlainNameInTheOrderFirstSeen) {
-    const QStringList toolkit = {"C059 [UKWN]", "IPAGothic",          "C059 [urw]",       "Nimbus Sans [urw]",
+    const QStringList toolkit = {"C059 [UKWN]",        "IPAGothic",          "C059 [urw]",      "Nimbus Sans [urw]",
                                  "Nimbus Sans [URW ]", "Nimbus Sans [UKWN]", "Odd [Name] Sans", "IPAGothic"};
     EXPECT_EQ(distinct_families(toolkit), QStringList({"C059", "IPAGothic", "Nimbus Sans", "Odd [Name] Sans"}));
 }
@@ -50,9 +50,9 @@ TEST(FontFamilies, AStoredNameFindsItsFamilyUnderAnyOfItsNames) {
     };
     const Row rows[] = {
         {"IPAGothic", "IPAGothic"},
-        {"IPAゴシック", "IPAGothic"},   // its Japanese name, as fontconfig also calls it
+        {"IPAゴシック", "IPAGothic"},  // its Japanese name, as fontconfig also calls it
         {"IPA Pゴシック", "IPAPGothic"},
-        {"ipagothic", ""},               // names are compared exactly
+        {"ipagothic", ""},  // names are compared exactly
         {"System", ""},
         {"", ""},
     };

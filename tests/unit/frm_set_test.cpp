@@ -6,14 +6,14 @@
 
 #include "option_defaults.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -97,7 +97,7 @@ protected:
         // "アルファ" is Alpha Sans's other name.
         s.family_named = [](const QString& name, const QStringList& listed) {
             return name == QString::fromUtf8("アルファ") && listed.contains("Alpha Sans") ? QString("Alpha Sans")
-                                                                                         : QString();
+                                                                                          : QString();
         };
         s.prepare_frame = [this](QWidget*) { return frame; };
         s.program_folder = [] { return QStringLiteral("/opt/glimmerfen"); };
@@ -236,7 +236,8 @@ const FieldCase kFieldCases[] = {
     {"LblFontName another name, then another family picked",
      [](SaverOption& o) { o.LblFontName = QString::fromUtf8("アルファ"); },
      [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), 0); },
-     [](const FrmSetControls& c) { c.Combo2->setCurrentIndex(1); }, [](SaverOption& o) { o.LblFontName = "Beta Serif"; }},
+     [](const FrmSetControls& c) { c.Combo2->setCurrentIndex(1); },
+     [](SaverOption& o) { o.LblFontName = "Beta Serif"; }},
     {"LblFontName not in the list", [](SaverOption&) {},  // the default "System"
      [](const FrmSetControls& c) {
          EXPECT_EQ(c.Combo2->count(), 4);
@@ -586,7 +587,6 @@ TEST_F(FrmSetTest, ControlsCarryTheirTipsTheirTabOrderAndTheirRanges) {
     };
     for (const auto& [w, tip] : tips) EXPECT_EQ(w->toolTip(), tip) << w->objectName().toStdString();
 
-
     EXPECT_EQ(c.HScroll1->minimum(), -1000);
     EXPECT_EQ(c.HScroll1->maximum(), 0);
     EXPECT_EQ(c.HScroll1->singleStep(), 200);
@@ -655,10 +655,10 @@ TEST_F(FrmSetTest, ArrowKeysMoveTheSelectionThroughTheGroupAndSpaceKeepsIt) {
         int on_after;
     };
     const Step steps[] = {
-        {&FrmSetControls::Opt, Qt::Key_Space, 2},   {&FrmSetControls::Opt, Qt::Key_Down, 3},
-        {&FrmSetControls::Opt, Qt::Key_Right, 0},   // round from the last to the first
-        {&FrmSetControls::Opt, Qt::Key_Up, 3},      {&FrmSetControls::Opt, Qt::Key_Left, 2},
-        {&FrmSetControls::Option1, Qt::Key_Left, 3}, {&FrmSetControls::Option1, Qt::Key_Down, 0},
+        {&FrmSetControls::Opt, Qt::Key_Space, 2},     {&FrmSetControls::Opt, Qt::Key_Down, 3},
+        {&FrmSetControls::Opt, Qt::Key_Right, 0},  // round from the last to the first
+        {&FrmSetControls::Opt, Qt::Key_Up, 3},        {&FrmSetControls::Opt, Qt::Key_Left, 2},
+        {&FrmSetControls::Option1, Qt::Key_Left, 3},  {&FrmSetControls::Option1, Qt::Key_Down, 0},
         {&FrmSetControls::Option1, Qt::Key_Right, 1},
     };
     for (const Step& s : steps) {
@@ -683,7 +683,7 @@ TEST_F(FrmSetTest, ArrowKeysMoveTheSelectionThroughTheGroupAndSpaceKeepsIt) {
 
 TEST_F(FrmSetTest, TheVolumeBarsKeysGoTheWayTheyPoint) {
     const std::pair<int, int> rows[] = {
-        {Qt::Key_Right, -400},   {Qt::Key_Left, -800},     {Qt::Key_Down, -400}, {Qt::Key_Up, -800},
+        {Qt::Key_Right, -400},    {Qt::Key_Left, -800},   {Qt::Key_Down, -400}, {Qt::Key_Up, -800},
         {Qt::Key_PageDown, -400}, {Qt::Key_PageUp, -800}, {Qt::Key_End, 0},     {Qt::Key_Home, -1000},
     };
     const FrmSetControls& c = open();
