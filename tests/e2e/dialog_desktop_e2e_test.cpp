@@ -5,7 +5,6 @@
 // The X headers define None, Bool and Status as macros, which the test framework and the
 // toolkit's headers must not see: they come last.
 #include <gtest/gtest.h>
-#include <QSettings>
 
 #include <algorithm>
 #include <filesystem>
@@ -111,18 +110,7 @@ protected:
         return dialog;
     }
 
-    // Waits until two screenshots in a row are the same: painting has finished.
-    void settle() {
-        QImage last = x.grab();
-        eventually(
-            [&] {
-                QImage now = x.grab();
-                const bool same = now == last;
-                last = now;
-                return same;
-            },
-            5s);
-    }
+    void settle() { glimmerfen::test::settle(x); }
 
     QRect client(Window w) {
         XWindowAttributes a{};
@@ -146,13 +134,7 @@ protected:
 
     bool ends() { return program->wait_exit(10s) && program->exit_code() == 0; }
 
-    std::map<std::string, std::string> stored() const {
-        QSettings s(QString::fromStdString(settings_file(config.path())), QSettings::IniFormat);
-        std::map<std::string, std::string> out;
-        s.beginGroup("Option");
-        for (const QString& key : s.childKeys()) out[key.toStdString()] = s.value(key).toString().toStdString();
-        return out;
-    }
+    std::map<std::string, std::string> stored() const { return stored_settings(config.path()); }
 
     // Keys pressed on a dialog opened with `settings`, then OK: what is stored.
     std::map<std::string, std::string> after_keys(const std::map<std::string, std::string>& settings,

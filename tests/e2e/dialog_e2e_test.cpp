@@ -4,7 +4,6 @@
 // The order matters: the X headers define None, Bool and Status as macros, which the test
 // framework and the toolkit's headers must not see.
 #include <gtest/gtest.h>
-#include <QSettings>
 
 #include <cstdlib>
 #include <filesystem>
@@ -139,18 +138,7 @@ protected:
         return d;
     }
 
-    // Waits until two screenshots in a row are the same: painting has finished.
-    void settle() {
-        QImage last = x.grab();
-        eventually(
-            [&] {
-                QImage now = x.grab();
-                const bool same = now == last;
-                last = now;
-                return same;
-            },
-            5s);
-    }
+    void settle() { glimmerfen::test::settle(x); }
 
     void click_at(const DialogWindow& d, QPoint client_point) {
         const QPoint p = d.client.topLeft() + client_point;
@@ -165,13 +153,7 @@ protected:
 
     bool ends(Ms timeout = 5s) { return program->wait_exit(timeout) && program->exit_code() == 0; }
 
-    std::map<std::string, std::string> stored() const {
-        QSettings s(QString::fromStdString(settings_file(config.path())), QSettings::IniFormat);
-        std::map<std::string, std::string> out;
-        s.beginGroup("Option");
-        for (const QString& key : s.childKeys()) out[key.toStdString()] = s.value(key).toString().toStdString();
-        return out;
-    }
+    std::map<std::string, std::string> stored() const { return stored_settings(config.path()); }
 };
 
 const Placed& named(const char* name) {
