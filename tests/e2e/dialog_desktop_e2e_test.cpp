@@ -359,10 +359,23 @@ TEST_F(DialogDesktopE2E, TheFileChooserShowsItsColumnsWholeAndInJapaneseWhatever
         const Window chooser = x.find_window("動画の選択", 10s);
         ASSERT_NE(chooser, 0u);
         x.xdotool({"mousemove", "0", "0"});
-        settle();
+        ASSERT_TRUE(eventually([&] { return viewable(chooser); }, 10s));
+        settle();  // framed and placed by the window manager
         const QRect r = client(chooser);
-        // The folder's list, without the name field below it (its caret blinks).
-        shots[i] = x.grab(r.x(), r.y(), r.width(), r.height() * 3 / 4);
+        // The folder's list, without the name field below it (its caret blinks), once it
+        // has stayed the same for a second: the chooser reads the folder and the file
+        // types in the background and sizes its columns to them as they come.
+        auto list = [&] { return x.grab(r.x(), r.y(), r.width(), r.height() * 3 / 4); };
+        shots[i] = list();
+        auto quiet_since = std::chrono::steady_clock::now();
+        ASSERT_TRUE(eventually(
+            [&] {
+                const QImage now = list();
+                if (now != shots[i]) shots[i] = now, quiet_since = std::chrono::steady_clock::now();
+                if (i == 1 && shots[1] == shots[0]) return true;
+                return std::chrono::steady_clock::now() - quiet_since > 1s;
+            },
+            20s));
         if (const char* keep = std::getenv("GLIMMERFEN_SHOT_DIR"))
             shots[i].save(QString(keep) + "/file_chooser_" + QString::number(i) + ".png");
         EXPECT_GE(r.width(), 700) << "room for the size, type and date columns";
