@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -29,6 +30,8 @@ const QPoint kOk(3120 + 1027, 1080 + 127);
 const QPoint kCancel(3120 + 1027, 1440 + 127);
 const QPoint kColorbox0(2640 + 127, 1080 + 127);
 const QPoint kCommand4(4800 + 127, 4200 + 240 + 127);  // "..." of the movie
+const QPoint kCombo1(4200 + 427, 1800 + 600 + 150);    // the font sizes
+const QRect kSample(120, 1800 + 1800, 3000, 400);      // where the caption sample shows
 
 std::vector<unsigned long> property(Display* d, Window w, const char* name, Atom type) {
     Atom actual = 0;
@@ -270,6 +273,30 @@ TEST_F(DialogDesktopE2E, AFontStoredUnderItsJapaneseNameIsKeptByOk) {
     auto settings = kUserSettings;
     settings["LblFontName"] = "IPAゴシック";
     EXPECT_EQ(after_keys(settings, {}), settings);
+}
+
+TEST_F(DialogDesktopE2E, PickingTheSelectedEntryOfAListAgainRefreshesTheSample) {
+    auto settings = kUserSettings;
+    settings["Timeflg"] = "1";  // the sample shows the time, with its seconds
+    write_settings(config.path(), settings);
+    ASSERT_TRUE(start());
+    const QRect on_screen(client(dialog).topLeft() + kSample.topLeft() / kTwipsPerPixel,
+                          kSample.size() / kTwipsPerPixel);
+    auto sample = [&] { return x.grab(on_screen.x(), on_screen.y(), on_screen.width(), on_screen.height()); };
+    const QImage before = sample();
+    // The clock moves on; nothing refreshes the sample by itself.
+    const std::time_t shown = std::time(nullptr);
+    ASSERT_TRUE(eventually([&] { return std::time(nullptr) > shown + 1; }, 5s));
+    settle();
+    ASSERT_EQ(sample(), before);
+    click_twips(kCombo1);  // drops the list down on "16", the selected entry
+    settle();
+    keys({"Return"});
+    EXPECT_TRUE(eventually([&] { return sample() != before; }, 5s)) << "the time in the sample is new";
+    settle();
+    click_twips(kOk);
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(stored(), settings) << "the same entry, the same size";
 }
 
 TEST_F(DialogDesktopE2E, TheChoosersLeaveNoSettingsOfTheirOwn) {
