@@ -7,8 +7,20 @@
 
 namespace glimmerfen {
 
-IniSettingsStore::IniSettingsStore(const QString& file_path)
-    : settings_(std::make_unique<QSettings>(file_path, QSettings::IniFormat)) {}
+namespace {
+
+// A pipe, a device or a folder in the file's place: reading a pipe would wait for a writer,
+// a device could be anything. Such a file is never opened: it reads as missing.
+bool regular_or_missing(const QString& path) {
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
+}  // namespace
+
+IniSettingsStore::IniSettingsStore(const QString& file_path) : path_(file_path) {
+    if (regular_or_missing(file_path)) settings_ = std::make_unique<QSettings>(file_path, QSettings::IniFormat);
+}
 
 IniSettingsStore::~IniSettingsStore() = default;
 
@@ -20,6 +32,7 @@ QString IniSettingsStore::user_file_path() {
 }
 
 QString IniSettingsStore::read(const QString& section, const QString& key, const QString& fallback) {
+    if (!settings_) return fallback;
     const QVariant value = settings_->value(section + QLatin1Char('/') + key, fallback);
     // An unquoted comma in a hand-edited file makes QSettings read a list; the user meant text.
     if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
@@ -27,12 +40,15 @@ QString IniSettingsStore::read(const QString& section, const QString& key, const
 }
 
 void IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
+    if (!settings_) return;
     const QString path = section + QLatin1Char('/') + key;
     settings_->setValue(path, value);
     saved_keys_.append(path);
 }
 
 bool IniSettingsStore::flush() {
+    // Checked again: the file may have been put in place since the store was made.
+    if (!settings_ || !regular_or_missing(path_)) return false;
     const QString dir = QFileInfo(settings_->fileName()).absolutePath();
     if (!QDir().mkpath(dir)) return false;
     settings_->sync();

@@ -21,7 +21,8 @@ public:
 };
 
 // An INI file kept by QSettings. Writes go through a lock file, a temporary file and a
-// rename, so the file on disk is always either the old or the new one, whole.
+// rename, so the file on disk is always either the old or the new one, whole. Anything but
+// a regular file in its place reads as an empty store and refuses every write.
 class IniSettingsStore final : public SettingsStore {
 public:
     explicit IniSettingsStore(const QString& file_path);
@@ -35,7 +36,8 @@ public:
     bool flush() override;
 
 private:
-    std::unique_ptr<QSettings> settings_;
+    const QString path_;
+    std::unique_ptr<QSettings> settings_;  // none while a non-regular file is in the way
     QStringList saved_keys_;  // saved since the last flush, for the read-back check
 };
 

@@ -41,6 +41,11 @@ TerminationSignals::~TerminationSignals() {
         if (fd >= 0) ::close(fd);
 }
 
+void ignore_failed_write_signals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void TerminationSignals::drain() {
     unsigned char byte = 0;
     while (::read(fds_[0], &byte, 1) == 1) emit requested(byte);

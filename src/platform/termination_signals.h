@@ -26,4 +26,8 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
+// SIGPIPE (standard output on a pipe nobody reads) and SIGXFSZ (a file-size limit) would end
+// the process at a write: ignored, the write fails instead, and is handled as on a full disk.
+void ignore_failed_write_signals();
+
 }  // namespace glimmerfen

@@ -1,6 +1,7 @@
 #include <QWindow>
 
 #include "form1.h"
+#include "platform/toolkit.h"
 #include "x11/window_api.h"
 
 namespace glimmerfen {
@@ -32,7 +33,7 @@ void Form1::show_in_host(HWND host, WindowApi& windows) {
             unload();
             return;
         }
-        const QSize size(r.right - r.left, r.bottom - r.top);
+        const QSize size = bounded_to_screen(QSize(r.right - r.left, r.bottom - r.top));
         if (size != this->size()) resize(size);
     });
     follow_host_.start(kFollowMs);

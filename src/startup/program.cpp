@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
+#include "x11/lost_display.h"
 #include "x11/window_finder.h"
 #include "x11/x_connection.h"
 #include "real_modes.h"
@@ -43,6 +44,7 @@ void keep_standard_streams_open() {
 
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
+    ignore_failed_write_signals();
     quiet_alsa();
     // Window handles on the command line are X11 window ids: the program needs X11 itself.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
@@ -60,6 +62,7 @@ int run_program(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    end_process_when_display_is_lost();
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
     // The windows are closed by the system's own unload logic, not by the toolkit.
@@ -67,6 +70,12 @@ int run_program(int argc, char** argv) {
     use_japanese_toolkit_texts();
     // libmpv needs C number formatting; the toolkit sets the user's locale when it starts.
     std::setlocale(LC_NUMERIC, "C");
+
+    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
+    // (music closed, windows gone) runs before the process ends. Made before the modes, so
+    // that it outlives their teardown: a signal then is taken, not fatal.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
 
     X11WindowFinder finder(x);
     IniSettingsStore store(IniSettingsStore::user_file_path());
@@ -81,11 +90,6 @@ int run_program(int argc, char** argv) {
         [] { QCoreApplication::processEvents(); },
         modes,
     };
-    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
-    // (music closed, windows gone) runs before the process ends.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
-
     AppState state;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (is_host_request(args)) {
