@@ -1,5 +1,6 @@
 #pragma once
 // The per-user store of text values addressed by section and key.
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -38,7 +39,7 @@ public:
 private:
     const QString path_;
     std::unique_ptr<QSettings> settings_;  // none while a non-regular file is in the way
-    QStringList saved_keys_;  // saved since the last flush, for the read-back check
+    QMap<QString, QString> pending_;  // saved since the last flush, written by it
 };
 
 }  // namespace glimmerfen

@@ -487,3 +487,23 @@ TEST_F(DialogE2E, ARefusedSaveIsToldAndTheDialogStaysOpen) {
     EXPECT_TRUE(ends());
     EXPECT_EQ(read_file(settings_file(config.path())), before);
 }
+
+TEST_F(DialogE2E, AFileSizeLimitRefusesTheSaveAsAFullDiskWould) {
+    write_settings(config.path(), kUserSettings);
+    const std::string before = read_file(settings_file(config.path()));
+    ASSERT_GT(before.size(), 200u);
+    // Writes past 200 bytes fail (SIGXFSZ would end the program at the first one).
+    program.emplace(std::vector<std::string>{"prlimit", "--fsize=200", program_path(), "/c"}, env());
+    const DialogWindow d = wait_for_dialog();
+    ASSERT_NE(d.id, 0u);
+    tick(d, named("Check2"));
+    click(d, kOk);
+    ASSERT_NE(x.find_window("設定の保存", 5s), 0u) << "a message box tells the user";
+    x.xdotool({"key", "Return"});
+    ASSERT_TRUE(eventually([&] { return x.find_window("設定の保存") == 0; }, 5s));
+    EXPECT_TRUE(program->running());
+    EXPECT_EQ(read_file(settings_file(config.path())), before);
+    EXPECT_FALSE(std::filesystem::exists(settings_file(config.path()) + ".lock"));
+    click(d, kCancel);
+    EXPECT_TRUE(ends());
+}
