@@ -34,8 +34,8 @@ std::string le(std::uint32_t v, int n) {
 
 // An 8-bit mono PCM WAV of silence.
 std::string mono_wav(std::uint32_t rate, std::uint32_t data_bytes) {
-    return "RIFF" + le(36 + data_bytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
-           le(rate, 4) + le(1, 2) + le(8, 2) + "data" + le(data_bytes, 4) + std::string(data_bytes, '\x80');
+    return "RIFF" + le(36 + data_bytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) + le(rate, 4) +
+           le(1, 2) + le(8, 2) + "data" + le(data_bytes, 4) + std::string(data_bytes, '\x80');
 }
 
 // The most resident memory the process has had, in MB (0 once it is gone).
@@ -179,8 +179,8 @@ TEST_F(HostileE2E, TheXServerKilledDuringTheStartNeverEndsItByASignal) {
             std::this_thread::sleep_for(Ms(250 + run * 39));  // 0.25 to 0.6 s after the launch
             server.reset();
             ASSERT_TRUE(program.wait_exit(10s)) << mode << " run " << run;
-            EXPECT_GE(program.exit_code(), 0) << mode << " run " << run << " died of signal "
-                                              << -program.exit_code() << ": " << program.err();
+            EXPECT_GE(program.exit_code(), 0)
+                << mode << " run " << run << " died of signal " << -program.exit_code() << ": " << program.err();
         }
     }
 }
@@ -189,7 +189,7 @@ TEST_F(HostileE2E, AHugeHostWindowCostsNoMoreThanTheScreen) {
     write_settings(dir.path(), {{"MovName", movie()}, {"PlaySize", "3"}});
     ForeignWindow host(x, "host", 32767, 32767);
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--window-id", std::to_string(host.id())},
-                                                std::vector<std::string>{"/p", std::to_string(host.id())}}) {
+                                                 std::vector<std::string>{"/p", std::to_string(host.id())}}) {
         std::vector<std::string> argv{program_path()};
         argv.insert(argv.end(), args.begin(), args.end());
         Child program(argv, env());
