@@ -109,6 +109,9 @@ protected:
         x.xdotool({"mousemove", "--sync", to, to});
         ASSERT_TRUE(saver.wait_exit(3s)) << what << ": did not end within 3 s of input";
         EXPECT_EQ(saver.exit_code(), 0) << what << ": " << saver.err();
+        // Until the server has removed its window, a new saver would take it for a running
+        // copy and end at once.
+        EXPECT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 10s)) << what;
     }
     int moves_ = 0;
 };
