@@ -33,8 +33,10 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     for (int s : kSignals) sigaction(s, &action, nullptr);
 }
 
+// Gone only when the process is on its way out: a signal from then on asks for nothing that
+// is not already happening, and must not cut the rest of the teardown short.
 TerminationSignals::~TerminationSignals() {
-    for (int s : kSignals) std::signal(s, SIG_DFL);
+    for (int s : kSignals) std::signal(s, SIG_IGN);
     g_write_fd = -1;
     notifier_.reset();
     for (int fd : fds_)

@@ -12,7 +12,8 @@ namespace glimmerfen {
 class TerminationSignals final : public QObject {
     Q_OBJECT
 public:
-    // Installs the handlers; only one instance may exist at a time.
+    // Installs the handlers; only one instance may exist at a time. Once it is destroyed
+    // the signals are ignored: make it the last thing to go before the process ends.
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 

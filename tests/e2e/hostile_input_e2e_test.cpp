@@ -249,3 +249,22 @@ TEST_F(HostileE2E, APipeInTheSettingsFilesPlaceReadsAsNoSettings) {
     ASSERT_EQ(stat(settings_file(dir.path()).c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left as it was";
 }
+
+TEST_F(HostileE2E, ABurstOfTerminationSignalsEndsItCleanly) {
+    const std::string wav = dir.file("music.wav");
+    make_media(wav, "sine", 1);
+    write_settings(dir.path(), {{"MovName", movie()}, {"BgmName", wav}});
+    for (int round = 0; round < 5; ++round) {
+        Child saver({program_path(), "/s"}, env());
+        ASSERT_NE(x.find_window("SAVER Screen", 20s), 0u) << saver.err();
+        std::this_thread::sleep_for(1s);
+        // Signals keep coming while the music is stopped and closed and the windows go.
+        for (int i = 0; i < 100 && saver.running(); ++i) {
+            saver.signal(SIGTERM);
+            std::this_thread::sleep_for(2ms);
+        }
+        ASSERT_TRUE(saver.wait_exit(5s)) << "round " << round;
+        EXPECT_EQ(saver.exit_code(), 0) << "round " << round << ": " << saver.err();
+        ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 10s));
+    }
+}
