@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "mci/decoded_size.h"
-#include "mci/media_kind.h"
 #include "mci/mci_command.h"
+#include "mci/media_kind.h"
 #include "mci/midi_length.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

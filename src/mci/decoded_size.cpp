@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "little_endian.h"
+
 namespace glimmerfen {
 namespace {
-
-std::uint32_t le32(std::string_view b, std::size_t at) {
-    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
-}
-
-std::uint16_t le16(std::string_view b, std::size_t at) {
-    return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
-}
 
 struct WavFormat {
     std::uint16_t channels = 0;

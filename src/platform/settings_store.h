@@ -39,7 +39,7 @@ public:
 private:
     const QString path_;
     std::unique_ptr<QSettings> settings_;  // none while a non-regular file is in the way
-    QMap<QString, QString> pending_;  // saved since the last flush, written by it
+    QMap<QString, QString> pending_;       // saved since the last flush, written by it
 };
 
 }  // namespace glimmerfen
