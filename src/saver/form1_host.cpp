@@ -2,13 +2,9 @@
 
 #include "focus_box.h"
 #include "form1.h"
-<<<<<<< HEAD
-#include "platform/toolkit.h"
-=======
 #include "move_ctl.h"
 #include "player/media_player.h"
 #include "x11/display_api.h"
->>>>>>> main
 #include "x11/window_api.h"
 
 namespace glimmerfen {
@@ -74,12 +70,6 @@ void Form1::follow_display(HWND host, WindowApi* windows) {
             unload();
             return;
         }
-<<<<<<< HEAD
-        const QSize size = bounded_to_screen(QSize(r.right - r.left, r.bottom - r.top));
-        if (size != this->size()) resize(size);
-    });
-    follow_host_.start(kFollowMs);
-=======
         now = host_stage(r, display_ ? display_->desktop() : Desktop{});
     } else if (display_) {
         now = cover_stage(display_->desktop());
@@ -93,7 +83,6 @@ void Form1::follow_display(HWND host, WindowApi* windows) {
     else
         setGeometry(now.window);
     if (laid_out_) place_controls();
->>>>>>> main
 }
 
 }  // namespace glimmerfen

@@ -18,11 +18,8 @@
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
-<<<<<<< HEAD
-#include "x11/lost_display.h"
-=======
 #include "platform/user_message.h"
->>>>>>> main
+#include "x11/lost_display.h"
 #include "x11/window_finder.h"
 #include "x11/x11_display_api.h"
 #include "x11/x_connection.h"
@@ -50,14 +47,11 @@ void keep_standard_streams_open() {
 
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
-<<<<<<< HEAD
     ignore_failed_write_signals();
-=======
     if (const auto answer = standard_option_answer(std::vector<std::string>(argv + 1, argv + argc))) {
         std::fputs(answer->c_str(), stdout);
         return 0;
     }
->>>>>>> main
     quiet_alsa();
     // Window handles on the command line are X11 window ids: the program needs X11 itself.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
