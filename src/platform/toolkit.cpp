@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 namespace glimmerfen {
 namespace {
@@ -35,6 +35,8 @@ double twips_per_pixel_y() { return screen() ? twips_per_pixel(screen()->logical
 
 double screen_width_twips() { return screen() ? screen()->size().width() * twips_per_pixel_x() : 0.0; }
 double screen_height_twips() { return screen() ? screen()->size().height() * twips_per_pixel_y() : 0.0; }
+
+QSize bounded_to_screen(QSize size) { return screen() ? size.boundedTo(screen()->virtualSize()) : size; }
 
 QString program_folder() {
     QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath());

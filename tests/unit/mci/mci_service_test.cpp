@@ -1,9 +1,12 @@
 // The real MCI service on real files made here, heard through SDL's "disk" audio driver.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <string>
@@ -311,4 +314,73 @@ TEST_F(MciServiceTest, WithoutAnAudioDeviceEveryOpenFailsAtOnce) {
     EXPECT_LT(clock.elapsed(), 2000);
 }
 
+// The package only recommends the General MIDI soundfont. Without it a MIDI file fails to
+// open, and the saver goes on without music. The test hides the soundfont's files from a
+// second run of itself, in a mount namespace of its own, and that run checks the opens.
+TEST_F(MciServiceTest, WithoutTheSoundfontAMidiFileFailsToOpenAndAWavStillPlays) {
+    if (qEnvironmentVariableIsSet("GLIMMERFEN_SOUNDFONT_HIDDEN")) {
+        ASSERT_FALSE(QFile::exists("/usr/share/sounds/sf2/FluidR3_GM.sf2"));
+        const QString wav = path("tone.wav"), mid = path("note.mid");
+        ASSERT_TRUE(make_tone_wav(wav, 440, 0.2));
+        ASSERT_TRUE(write_midi_note(mid, 0.2));
+        EXPECT_NE(send("open " + quoted(mid) + " alias bgm"), 0u);
+        EXPECT_EQ(send("open " + quoted(wav) + " alias bgm"), 0u) << "the failed open left no device behind";
+        EXPECT_EQ(send("close bgm"), 0u);
+        return;
+    }
+    const QString empty = path("empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    QStringList hide;
+    for (const char* folder : {"/usr/share/sounds/sf2", "/etc/timidity"})
+        if (QFileInfo(folder).isDir()) hide << QStringLiteral("mount --bind '%1' %2").arg(empty, folder);
+    hide << QStringLiteral("exec '%1' --gtest_filter=%2.%3")
+                .arg(QCoreApplication::applicationFilePath(),
+                     ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name(),
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("GLIMMERFEN_SOUNDFONT_HIDDEN", "1");
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    // Root may make a mount namespace; anyone else, a user namespace that maps them to root.
+    run.start("unshare", {"--map-root-user", "--mount", "sh", "-c", hide.join(" && ")});
+    ASSERT_TRUE(run.waitForFinished(60000)) << run.readAll().toStdString();
+    const QString out = QString::fromUtf8(run.readAll());
+    if (out.contains("unshare: ")) GTEST_SKIP() << "no mount namespace here: " << out.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
 }  // namespace
+
+TEST_F(MciServiceTest, MusicBeyondTheMixersLimitsIsRefusedOrClamped) {
+    const auto write = [this](const QString& name, const std::string& bytes) {
+        QFile f(path(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    const auto le = [](std::uint32_t v, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
+        return s;
+    };
+    // 8-bit mono at 1000 Hz, 12 MB: converted to the mixer's format whole, past 32 bits.
+    const std::uint32_t n = 12'000'000;
+    ASSERT_TRUE(write("slow.wav", "RIFF" + le(36 + n, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(1000, 4) +
+                                      le(1000, 4) + le(1, 2) + le(8, 2) + "data" + le(n, 4) + std::string(n, '\x80')));
+    // An AIFF behind a WAV's name: the waveaudio device reads RIFF WAVE only.
+    ASSERT_TRUE(write(
+        "aiff.wav",
+        std::string("FORM\0\0\0\x2e"
+                    "AIFFCOMM\0\0\0\x12\0\x01\0\0\0\x10\0\x08\x40\x0b\xfa\0\0\0\0\0\0\0SSND\0\0\0\x08\0\0\0\0\0\0\0\0",
+                    54)));
+    EXPECT_EQ(send("open " + quoted(path("slow.wav")) + " alias a"), 296u);
+    EXPECT_EQ(send("open " + quoted(path("aiff.wav")) + " alias b"), 296u);
+
+    // One tick of the longest tempo, then 2^28 - 1 ticks: about 4.5 * 10^12 ms.
+    const std::string track = std::string("\0\xff\x51\x03\xff\xff\xff\x8f\xff\xff\x7f\xff\x2f\0", 14);
+    ASSERT_TRUE(
+        write("long.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x01MTrk\0\0\0", 21) + char(track.size()) + track));
+    ASSERT_EQ(send("open " + quoted(path("long.mid")) + " alias c"), 0u);
+    EXPECT_EQ(status("c", "length"), "4294967295") << "the longest length MCI can tell";
+    EXPECT_EQ(send("close all"), 0u);
+}
