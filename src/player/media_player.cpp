@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "edl_repeat.h"
+#include "movie_head.h"
 #include "mpv_options.h"
 #include "mpv_volume.h"
 #include "x11/x_connection.h"
@@ -81,6 +82,7 @@ struct MediaPlayer::Impl {
     bool mute = false;
     std::int32_t volume = -10000;
     bool auto_size = true;
+    bool paused = false;
     QString file;
     // The playlist entry of the file set last; events of an entry it replaced are stale.
     std::int64_t entry = -1;
@@ -310,16 +312,18 @@ void MediaPlayer::setFileName(const QString& path) {
     impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
-    // control keeps the size it had.
+    // control keeps the size it had; so does a file that is a list of other files, which
+    // would be opened as such inside the repeat timeline. An absolute path can never be
+    // taken for a protocol ("http://...", "av://...").
     impl_->entry = -1;
-    if (path.isEmpty()) {
+    const std::string absolute =
+        path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    if (absolute.empty() || !is_movie_file_of_its_own(absolute)) {
         const char* stop[] = {"stop", nullptr};
         mpv_command(mpv, stop);
         return;
     }
-    // An absolute path can never be taken for a protocol ("http://...", "av://...").
-    const std::string url =
-        edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), kEdlRepeats);
+    const std::string url = edl_repeat_url(absolute, kEdlRepeats);
     impl_->window = window;
     std::int64_t wid = static_cast<std::int64_t>(window);
     mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
@@ -335,6 +339,15 @@ void MediaPlayer::setFileName(const QString& path) {
     }
     mpv_free_node_contents(&result);
     impl_->wait_for_natural_size();
+}
+
+bool MediaPlayer::Paused() const { return impl_->paused; }
+
+void MediaPlayer::setPaused(bool paused) {
+    impl_->paused = paused;
+    if (!impl_->mpv) return;
+    int flag = paused ? 1 : 0;
+    mpv_set_property(impl_->mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 bool MediaPlayer::event(QEvent* e) {

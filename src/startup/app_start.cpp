@@ -1,8 +1,8 @@
 #include "app_start.h"
 
 #include "command_line.h"
-#include "x11/window_finder.h"
 #include "settings/saver_option.h"
+#include "x11/window_finder.h"
 
 namespace glimmerfen {
 
@@ -10,11 +10,15 @@ StartResult app_start(AppState& state, StartupServices& services) {
     // Both look-ups are always made, in this order.
     const HWND saver = services.windows.FindWindowA(nullptr, "SAVER Screen");
     const HWND settings = services.windows.FindWindowA(nullptr, "Glimmerfen Setting");
-    if (saver != 0 || settings != 0) return StartResult::immediate_end;
+    if (saver != 0 || settings != 0) {
+        // The open dialog may be minimised or covered: the user who asks again sees it.
+        if (settings != 0) services.windows.bring_to_front(settings);
+        return StartResult::immediate_end;
+    }
 
     const ScreenMetrics screen = services.screen();
-    state.run.scr_w = screen_pixels(screen.width_twips, screen.twips_per_pixel_x);
-    state.run.scr_h = screen_pixels(screen.height_twips, screen.twips_per_pixel_y);
+    state.run.scr_w = pixels16(screen.width_pixels);
+    state.run.scr_h = pixels16(screen.height_pixels);
 
     load_option(state.option, services.store);
 

@@ -19,7 +19,9 @@
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
+#include "x11/lost_display.h"
 #include "x11/window_finder.h"
+#include "x11/x11_display_api.h"
 #include "x11/x_connection.h"
 #include "real_modes.h"
 
@@ -45,6 +47,7 @@ void keep_standard_streams_open() {
 
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
+    ignore_failed_write_signals();
     if (const auto answer = standard_option_answer(std::vector<std::string>(argv + 1, argv + argc))) {
         std::fputs(answer->c_str(), stdout);
         return 0;
@@ -79,6 +82,7 @@ int run_program(int argc, char** argv) {
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argc > 0 && argv[0] ? argv[0] : fallback_name, nullptr};
     QApplication app(toolkit_argc, toolkit_argv);
+    end_process_when_display_is_lost();
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
     // The windows are closed by the system's own unload logic, not by the toolkit.
@@ -87,24 +91,26 @@ int run_program(int argc, char** argv) {
     // libmpv needs C number formatting; the toolkit sets the user's locale when it starts.
     std::setlocale(LC_NUMERIC, "C");
 
+    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
+    // (music closed, windows gone) runs before the process ends. Made before the modes, so
+    // that it outlives their teardown: a signal then is taken, not fatal.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
+
     X11WindowFinder finder(x);
     IniSettingsStore store(IniSettingsStore::user_file_path());
     RealModes modes(x);
     StartupServices services{
         finder,
-        [] {
-            return ScreenMetrics{screen_width_twips(), screen_height_twips(), twips_per_pixel_x(), twips_per_pixel_y()};
+        [&x] {
+            const QRect primary = X11DisplayApi(x).desktop().primary;
+            return ScreenMetrics{primary.width(), primary.height()};
         },
         store,
         text,
         [] { QCoreApplication::processEvents(); },
         modes,
     };
-    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
-    // (music closed, windows gone) runs before the process ends.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
-
     AppState state;
     if (is_host_request(args)) {
         // A desktop host (XScreenSaver and the like) hands over a window to draw in.

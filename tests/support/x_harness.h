@@ -69,6 +69,10 @@ int run(const std::vector<std::string>& argv, const std::map<std::string, std::s
 class Xvfb {
 public:
     explicit Xvfb(int width = 1024, int height = 768, int depth = 24, int dpi = 96);
+    // A nested server (Xephyr) shown inside `host`, for what Xvfb cannot do: several
+    // Xinerama heads ("+xinerama -screen 1280x720 -screen 1280x720"), a screen that RandR
+    // resizes ("-resizeable").
+    Xvfb(const Xvfb& host, const std::vector<std::string>& xephyr_args);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -92,6 +96,8 @@ public:
     std::vector<std::pair<long, long>> icon_sizes(Window window) const;
 
 private:
+    void start(std::vector<std::string> argv, const std::map<std::string, std::string>& env);
+
     TempDir runtime_dir_;
     std::unique_ptr<Child> server_;
     std::string name_;
@@ -127,5 +133,11 @@ void make_media(const std::string& path, const std::string& lavfi_source, double
 
 // Colour helpers for screenshot checks.
 bool near_colour(QRgb actual, QRgb expected, int tolerance = 12);
+
+// Waits (up to 5 s) until two screenshots in a row are the same: painting has finished.
+void settle(const Xvfb& x);
+
+// The [Option] keys of $config/Glimmerfen/Glimmerfen.ini, as the program stored them.
+std::map<std::string, std::string> stored_settings(const std::string& config_dir);
 
 }  // namespace glimmerfen::test

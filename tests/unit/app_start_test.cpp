@@ -21,6 +21,8 @@ struct FakeWindows : WindowFinder {
         asked.push_back(name);
         return existing == name ? 77 : 0;
     }
+    std::vector<HWND> brought;
+    void bring_to_front(HWND w) override { brought.push_back(w); }
 };
 
 struct FakeStore : SettingsStore {
@@ -60,7 +62,7 @@ struct Harness {
     FakeStore store;
     RecordingModes modes;
     std::vector<std::string> events;
-    ScreenMetrics metrics{1280 * 15.0, 1024 * 15.0, 15, 15};
+    ScreenMetrics metrics{1280, 1024};
 
     StartResult start(const std::string& text, AppState& state) {
         StartupServices services{windows,
@@ -150,6 +152,9 @@ TEST(AppStart, AnotherCopysWindowEndsAtOnceBeforeAnythingElse) {
             EXPECT_TRUE(h.events.empty()) << "the screen is not measured";
             EXPECT_EQ(h.store.reads, 0) << "the settings are not read";
             EXPECT_EQ(h.modes.chosen, "");
+            // The open dialog comes back to the user who asked again; a running saver stays as it is.
+            EXPECT_EQ(h.windows.brought,
+                      std::string(caption) == "Glimmerfen Setting" ? std::vector<HWND>{77} : std::vector<HWND>{});
         }
     }
 }
