@@ -55,6 +55,7 @@ void Form1::set_form1_on_wayland() {
     cursor_->SetWindowPos(static_cast<HWND>(winId()), HWND_TOPMOST, 0, 0, 0, 0,
                           SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     take_keyboard(*picfocus);
+    give_program_icon(*this);
 }
 
 void Form1::show_on_primary_output() {

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/app_icon.h"
+
 namespace glimmerfen {
 namespace {
 
@@ -52,6 +54,8 @@ void show_full_screen_on(QWidget& window, QScreen* output) {
     window.setGeometry(output->geometry());
     window.showFullScreen();
 }
+
+void give_program_icon(QWidget& window) { window.setWindowIcon(app_icon()); }
 
 void take_keyboard(QWidget& focus_box) {
     focus_box.window()->activateWindow();

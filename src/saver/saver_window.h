@@ -15,6 +15,10 @@ void prepare_saver_window(QWidget& window);
 // window on the output it is asked for only when it maps it, so the output is chosen before.
 void show_full_screen_on(QWidget& window, QScreen* output);
 
+// The program's icon. Its pictures are scaled from one drawing, a few milliseconds of work:
+// the saver gives it once the window is up, out of the way of the movie's first frame.
+void give_program_icon(QWidget& window);
+
 // While the saver runs every key goes to the focus box, whichever window the X server
 // would give it to: with or without a window manager, a key press ends the saver.
 void take_keyboard(QWidget& focus_box);

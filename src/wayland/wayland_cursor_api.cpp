@@ -14,7 +14,13 @@ WaylandCursorApi::~WaylandCursorApi() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
-std::int32_t WaylandCursorApi::ShowCursor(bool show) { return blank_.step(show); }
+std::int32_t WaylandCursorApi::ShowCursor(bool show) {
+    // The toolkit calls the filter installed last first: installed again once the windows
+    // exist (the saver hides the cursor as it starts), each motion is counted here before a
+    // window's own filter asks where the pointer is.
+    QCoreApplication::instance()->installEventFilter(this);
+    return blank_.step(show);
+}
 
 bool WaylandCursorApi::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWindowType()) return false;
