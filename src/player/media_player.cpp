@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 // Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
@@ -48,6 +49,14 @@ std::int64_t int64_property(mpv_handle* mpv, const char* name) {
     return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0 ? -1 : value;
 }
 
+std::string string_property(mpv_handle* mpv, const char* name) {
+    char* value = mpv_get_property_string(mpv, name);
+    if (!value) return {};
+    std::string out(value);
+    mpv_free(value);
+    return out;
+}
+
 // What an event meant for a caller that waits for the current file's natural size.
 enum class Seen { nothing, natural_size, no_video, file_ended };
 
@@ -62,6 +71,13 @@ struct MediaPlayer::Impl {
     std::int32_t volume = -10000;
     bool auto_size = true;
     QString file;
+    // The file set last as mpv opens it (an absolute path). Its first timeline, from time
+    // zero, waits paused on its first frame until that frame's time has told whether it
+    // is exact; a timeline made again from that time waits for its own first frame.
+    std::string path;
+    enum class Start { playing, checking, remade } start = Start::playing;
+    // The natural size did not come within the wait: when it does, the owner hears of it.
+    bool size_late = false;
     // The playlist entry of the file set last; events of an entry it replaced are stale.
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
@@ -69,6 +85,9 @@ struct MediaPlayer::Impl {
 
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
+    bool load(const std::string& url);
+    void check_timeline();
+    void set_paused(bool paused);
     void drain();
     void wait_for_natural_size();
     void window_changed();
@@ -91,15 +110,58 @@ void MediaPlayer::Impl::map_mpv_windows() {
 }
 
 Seen MediaPlayer::Impl::take_natural_size() {
-    // The display size, aspect ratio applied: what the movie looks like at 100 %.
-    const std::int64_t w = int64_property(mpv.get(), "video-params/dw");
-    const std::int64_t h = int64_property(mpv.get(), "video-params/dh");
+    // The display size, aspect ratio applied and turned as the file says (a phone's
+    // portrait movie is often stored landscape with a rotation of 90 degrees): what the
+    // movie looks like at 100 %. The picture itself is turned by mpv.
+    std::int64_t w = int64_property(mpv.get(), "video-params/dw");
+    std::int64_t h = int64_property(mpv.get(), "video-params/dh");
     if (w <= 0 || h <= 0) return Seen::nothing;
-    if (auto_size) {
-        constexpr std::int64_t most = QWIDGETSIZE_MAX;
-        self.resize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most)));
+    if (int64_property(mpv.get(), "video-params/rotate") % 180 == 90) std::swap(w, h);
+    constexpr std::int64_t most = QWIDGETSIZE_MAX;
+    const QSize size(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most)));
+    if (auto_size) self.resize(size);
+    if (size_late) {
+        size_late = false;
+        emit self.naturalSizeArrived(size);
     }
     return Seen::natural_size;
+}
+
+// Replaces whatever plays with `url`; false when mpv refused it.
+bool MediaPlayer::Impl::load(const std::string& url) {
+    const char* cmd[] = {"loadfile", url.c_str(), "replace", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(mpv.get(), cmd, &result) < 0) return false;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i)
+            if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id" &&
+                result.u.list->values[i].format == MPV_FORMAT_INT64)
+                entry = result.u.list->values[i].u.int64;
+    }
+    mpv_free_node_contents(&result);
+    return true;
+}
+
+// Called with the first frame of the timeline from time zero up, paused there: time-pos
+// is that frame's time (while playing on, it would already be a later one's). A file
+// whose frames start later is listed again with the span they take, once, at the start.
+void MediaPlayer::Impl::check_timeline() {
+    double first = 0, duration = 0;
+    std::optional<EdlSpan> span;
+    if (mpv_get_property(mpv.get(), "time-pos", MPV_FORMAT_DOUBLE, &first) >= 0 &&
+        mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &duration) >= 0)
+        span = edl_frame_span(string_property(mpv.get(), "file-format"), first, duration, kEdlRepeats);
+    if (span && load(edl_repeat_url(path, kEdlRepeats, span))) {
+        start = Start::remade;
+        return;
+    }
+    set_paused(false);
+}
+
+void MediaPlayer::Impl::set_paused(bool paused) {
+    start = paused ? Start::checking : Start::playing;
+    int flag = paused ? 1 : 0;
+    mpv_set_property(mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 Seen MediaPlayer::Impl::handle(const mpv_event& e) {
@@ -109,6 +171,13 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             if (int64_property(mpv.get(), "current-tracks/video/id") < 0) return Seen::no_video;
             return take_natural_size();
         }
+        case MPV_EVENT_PLAYBACK_RESTART:
+            // Playback begins at the first frame (and again after each rewind).
+            if (start == Start::checking)
+                check_timeline();
+            else if (start == Start::remade)
+                set_paused(false);
+            return Seen::nothing;
         case MPV_EVENT_VIDEO_RECONFIG:
             map_mpv_windows();
             return take_natural_size();
@@ -140,7 +209,11 @@ void MediaPlayer::Impl::wait_for_natural_size() {
     const auto deadline = Clock::now() + kNaturalSizeWait;
     for (;;) {
         const std::chrono::duration<double> left = deadline - Clock::now();
-        if (left.count() <= 0) return;
+        if (left.count() <= 0) {
+            // Still opening (a slow share, a pipe not yet written): the size may come later.
+            size_late = true;
+            return;
+        }
         const mpv_event* e = mpv_wait_event(mpv.get(), left.count());
         switch (handle(*e)) {
             case Seen::nothing:
@@ -235,28 +308,20 @@ void MediaPlayer::setFileName(const QString& path) {
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
     // control keeps the size it had.
     impl_->entry = -1;
+    impl_->size_late = false;
     if (path.isEmpty()) {
         const char* stop[] = {"stop", nullptr};
         mpv_command(mpv, stop);
         return;
     }
     // An absolute path can never be taken for a protocol ("http://...", "av://...").
-    const std::string url =
-        edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), kEdlRepeats);
+    impl_->path = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
     impl_->window = window;
     std::int64_t wid = static_cast<std::int64_t>(window);
     mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
 
-    const char* load[] = {"loadfile", url.c_str(), "replace", nullptr};
-    mpv_node result;
-    if (mpv_command_ret(mpv, load, &result) < 0) return;
-    if (result.format == MPV_FORMAT_NODE_MAP) {
-        for (int i = 0; i < result.u.list->num; ++i)
-            if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id" &&
-                result.u.list->values[i].format == MPV_FORMAT_INT64)
-                impl_->entry = result.u.list->values[i].u.int64;
-    }
-    mpv_free_node_contents(&result);
+    impl_->set_paused(true);
+    if (!impl_->load(edl_repeat_url(impl_->path, kEdlRepeats))) return;
     impl_->wait_for_natural_size();
 }
 

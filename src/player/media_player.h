@@ -3,6 +3,7 @@
 // child window. It starts by itself when a file is set, takes the movie's natural size
 // while AutoSize is on, repeats without end, stretches the picture to its own size and has
 // no controls, menus, keyboard or mouse handling of its own.
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -31,6 +32,12 @@ public:
     // movie's natural size (or, for a file that never reports one, after a time bound,
     // keeping the size it had).
     void setFileName(const QString& path);
+
+signals:
+    // The natural size of the file set last, when it became known only after setFileName
+    // had returned without it (a file that took longer than the time bound to open). Sent
+    // once, from the event loop; with AutoSize on the widget has taken the size already.
+    void naturalSizeArrived(const QSize& size);
 
 protected:
     bool event(QEvent* e) override;
