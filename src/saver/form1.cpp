@@ -9,14 +9,14 @@
 #include "caption_text.h"
 #include "cursor_count.h"
 #include "focus_box.h"
+#include "mci/mci.h"
 #include "move_ctl.h"
 #include "platform/colour_value.h"
-#include "x11/cursor_api.h"
-#include "mci/mci.h"
-#include "player/media_player.h"
 #include "platform/toolkit.h"
 #include "play_layout.h"
+#include "player/media_player.h"
 #include "saver_window.h"
+#include "x11/cursor_api.h"
 
 namespace glimmerfen {
 namespace {
@@ -74,6 +74,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     MediaPlayer1->setGeometry(QRect(QPoint(0, 0), design_size(3585, 2685)));
     MediaPlayer1->setAutoSize(true);
     MediaPlayer1->setVolume(-10000);
+    connect(MediaPlayer1, &MediaPlayer::naturalSizeArrived, this, &Form1::place_late_movie);
 
     Timer2.start();
     Timer1.start();
@@ -122,6 +123,16 @@ void Form1::init_dat() {
     if (option_.Muteflg != 0) MediaPlayer1->setMute(true);
     MediaPlayer1->setVolume(option_.MovVol);
     MediaPlayer1->setFileName(option_.MovName);
+    place_movie();
+
+    if (caption_shown()) setup_caption();
+
+    if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::start);
+}
+
+bool Form1::caption_shown() const { return (option_.Dateflg | option_.Timeflg | option_.Strflg) != 0; }
+
+void Form1::place_movie() {
     const std::int16_t nat_w = size16(MediaPlayer1->width());
     const std::int16_t nat_h = size16(MediaPlayer1->height());
     MediaPlayer1->setAutoSize(false);
@@ -131,10 +142,23 @@ void Form1::init_dat() {
     if (place.height) MediaPlayer1->resize(MediaPlayer1->width(), *place.height);
     if (place.left) MediaPlayer1->move(*place.left, MediaPlayer1->y());
     if (place.top) MediaPlayer1->move(MediaPlayer1->x(), *place.top);
+}
 
-    if ((option_.Dateflg | option_.Timeflg | option_.Strflg) != 0) setup_caption();
+void Form1::place_late_movie(const QSize& natural) {
+    // The movie took longer to open than the player waits (a slow share, a disk spinning
+    // up): the layout was made with the player's design size. Made again from the player
+    // as it would have been (its design place, the natural size taken), the screen ends
+    // as if the size had come in time; the caption keeps its corner.
+    MediaPlayer1->setGeometry(QRect(QPoint(0, 0), natural));
+    place_movie();
+    if (caption_shown()) make_caption_room();
+}
 
-    if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::start);
+void Form1::make_caption_room() {
+    if (option_.PlaySize != 3) return;
+    const FullScreenRoom room = full_screen_room(option_.LblPos, MediaPlayer1->height(), lbl_Show->height());
+    MediaPlayer1->resize(MediaPlayer1->width(), static_cast<int>(std::lround(room.height)));
+    if (room.top) MediaPlayer1->move(MediaPlayer1->x(), static_cast<int>(std::lround(*room.top)));
 }
 
 void Form1::setup_caption() {
@@ -160,11 +184,7 @@ void Form1::setup_caption() {
     lbl_Show->raise();
     if (option_.Timeflg != 0) Timer3.start();
 
-    if (option_.PlaySize == 3) {
-        const FullScreenRoom room = full_screen_room(option_.LblPos, MediaPlayer1->height(), lbl_Show->height());
-        MediaPlayer1->resize(MediaPlayer1->width(), static_cast<int>(std::lround(room.height)));
-        if (room.top) MediaPlayer1->move(MediaPlayer1->x(), static_cast<int>(std::lround(*room.top)));
-    }
+    make_caption_room();
 }
 
 void Form1::set_caption() {

@@ -54,6 +54,12 @@ protected:
 
 private:
     void set_caption();
+    // The steps of init_dat that depend on the movie's natural size: the player placed by
+    // PlaySize, and at full screen the room made for a caption.
+    void place_movie();
+    void make_caption_room();
+    bool caption_shown() const;
+    void place_late_movie(const QSize& natural);
     void setup_caption();
     void unload();
     bool on_bare_window(const QPointF& pos) const;
