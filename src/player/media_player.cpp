@@ -70,6 +70,7 @@ struct MediaPlayer::Impl {
     bool mute = false;
     std::int32_t volume = -10000;
     bool auto_size = true;
+    bool paused = false;
     QString file;
     // The file set last as mpv opens it (an absolute path). Its first timeline, from time
     // zero, waits paused on its first frame until that frame's time has told whether it
@@ -87,7 +88,7 @@ struct MediaPlayer::Impl {
     Seen take_natural_size();
     bool load(const std::string& url);
     void check_timeline();
-    void set_paused(bool paused);
+    void hold_first_frame(bool hold);
     void drain();
     void wait_for_natural_size();
     void window_changed();
@@ -155,12 +156,13 @@ void MediaPlayer::Impl::check_timeline() {
         start = Start::remade;
         return;
     }
-    set_paused(false);
+    hold_first_frame(false);
 }
 
-void MediaPlayer::Impl::set_paused(bool paused) {
-    start = paused ? Start::checking : Start::playing;
-    int flag = paused ? 1 : 0;
+// Held, the movie waits on its first frame; let go, it is as paused as its owner asked.
+void MediaPlayer::Impl::hold_first_frame(bool hold) {
+    start = hold ? Start::checking : Start::playing;
+    int flag = hold || paused ? 1 : 0;
     mpv_set_property(mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
 }
 
@@ -176,7 +178,7 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             if (start == Start::checking)
                 check_timeline();
             else if (start == Start::remade)
-                set_paused(false);
+                hold_first_frame(false);
             return Seen::nothing;
         case MPV_EVENT_VIDEO_RECONFIG:
             map_mpv_windows();
@@ -320,9 +322,19 @@ void MediaPlayer::setFileName(const QString& path) {
     std::int64_t wid = static_cast<std::int64_t>(window);
     mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
 
-    impl_->set_paused(true);
+    impl_->hold_first_frame(true);
     if (!impl_->load(edl_repeat_url(impl_->path, kEdlRepeats))) return;
     impl_->wait_for_natural_size();
+}
+
+bool MediaPlayer::Paused() const { return impl_->paused; }
+
+void MediaPlayer::setPaused(bool paused) {
+    impl_->paused = paused;
+    // While the start holds the first frame, letting go applies the wish.
+    if (!impl_->mpv || impl_->start != Impl::Start::playing) return;
+    int flag = paused ? 1 : 0;
+    mpv_set_property(impl_->mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 bool MediaPlayer::event(QEvent* e) {

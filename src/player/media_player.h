@@ -33,6 +33,11 @@ public:
     // keeping the size it had).
     void setFileName(const QString& path);
 
+    // Paused, the last picture stays and nothing is decoded; unpaused, the movie plays on
+    // from where it stopped.
+    bool Paused() const;
+    void setPaused(bool paused);
+
 signals:
     // The natural size of the file set last, when it became known only after setFileName
     // had returned without it (a file that took longer than the time bound to open). Sent
