@@ -8,11 +8,8 @@ namespace {
 
 // A first frame this close to zero costs the seam less than a screen refresh.
 constexpr double kStartTolerance = 0.001;
-// How far before the first frame a segment starts. mpv joins segments with an exact seek
-// to the next one's start, and drops a frame that lies before it: when the first frame is
-// exactly at the start, a rounding error of the join can be enough to lose it (seen at
-// 25 frames a second, once every pass). And a seek to exactly a stream's first time may
-// land on the key frame after it.
+// How far before a late first frame a segment starts: a seek to exactly a stream's first
+// time may land on the key frame after it.
 constexpr double kLeadIn = 0.001;
 
 // Seconds as EDL reads them, with a point whatever the locale.
@@ -27,7 +24,7 @@ std::string seconds(double s) {
 std::string edl_repeat_url(const std::string& path, int count, std::optional<EdlSpan> span) {
     if (path.empty() || count < 1) return {};
     const std::string bounds =
-        span ? ",start=" + seconds(span->start) + ",length=" + seconds(span->length) : ",start=" + seconds(-kLeadIn);
+        span ? ",start=" + seconds(span->start) + ",length=" + seconds(span->length) : std::string(",start=0");
     const std::string segment = "%" + std::to_string(path.size()) + "%" + path + bounds;
     std::string url = "edl://";
     url.reserve(url.size() + static_cast<std::size_t>(count) * (segment.size() + 1));
@@ -40,12 +37,11 @@ std::string edl_repeat_url(const std::string& path, int count, std::optional<Edl
 
 std::optional<EdlSpan> edl_frame_span(std::string_view file_format, double first_frame_time, double timeline_duration,
                                       int count) {
-    // Segments from just before zero: a frame at the file's time t is at t + kLeadIn on
-    // the timeline, and each segment ran to the end mpv worked out, the announced start
-    // plus the announced duration.
-    const double first = first_frame_time - kLeadIn;
+    // Segments from zero: a frame is at its own time on the timeline, and each segment ran
+    // to the end mpv worked out, the announced start plus the announced duration.
+    const double first = first_frame_time;
     if (count < 1 || std::fabs(first) <= kStartTolerance) return std::nullopt;
-    double end = timeline_duration / count - kLeadIn;
+    double end = timeline_duration / count;
     constexpr std::string_view timeline = "edl/";
     if (file_format.substr(0, timeline.size()) == timeline) file_format.remove_prefix(timeline.size());
     // Matroska's duration (mpv reads that container itself) already counts from zero, so

@@ -12,7 +12,8 @@
 // those loses the start of every pass or holds its last frame for seconds (and loop-file
 // on the bare file drops the first or the last frame at each rewind). So the timeline is
 // first built from time zero, where the first frame shows when the file starts later;
-// a file that does is listed again with the span its frames really take.
+// a file that does is listed again with the span its frames really take, from just
+// before its first frame.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -4,11 +4,10 @@
 
 using namespace glimmerfen;
 
-// Each segment starts a millisecond before the file's time zero.
+// Each segment starts at the file's time zero.
 TEST(EdlRepeat, ListsThePathLengthPrefixedAsOftenAsAsked) {
-    EXPECT_EQ(edl_repeat_url("/m/a.mp4", 1), "edl://%8%/m/a.mp4,start=-0.001000");
-    EXPECT_EQ(edl_repeat_url("/m/a.mp4", 3),
-              "edl://%8%/m/a.mp4,start=-0.001000;%8%/m/a.mp4,start=-0.001000;%8%/m/a.mp4,start=-0.001000");
+    EXPECT_EQ(edl_repeat_url("/m/a.mp4", 1), "edl://%8%/m/a.mp4,start=0");
+    EXPECT_EQ(edl_repeat_url("/m/a.mp4", 3), "edl://%8%/m/a.mp4,start=0;%8%/m/a.mp4,start=0;%8%/m/a.mp4,start=0");
 }
 
 TEST(EdlRepeat, LengthCountsBytesSoEverythingInThePathIsName) {
@@ -21,7 +20,7 @@ TEST(EdlRepeat, LengthCountsBytesSoEverythingInThePathIsName) {
         {"/m/a\nb", "%6%/m/a\nb"},          {"/動画/夜.mp4", "%15%/動画/夜.mp4"},  // UTF-8: 3 bytes a character
     };
     for (const Case& c : cases) {
-        const std::string segment = c.segment + ",start=-0.001000";
+        const std::string segment = c.segment + ",start=0";
         EXPECT_EQ(edl_repeat_url(c.path, 2), "edl://" + segment + ";" + segment) << c.path;
     }
 }
@@ -37,8 +36,8 @@ TEST(EdlRepeat, NothingToRepeat) {
     EXPECT_EQ(edl_repeat_url("/m/a.mp4", -1), "");
 }
 
-// What mpv reported for files of one second (25 frames) listed twice from just before zero:
-// the first frame's place on that timeline and the timeline's duration.
+// What mpv reported for files of one second (25 frames) listed twice from zero: the first
+// frame's time and the timeline's duration.
 TEST(EdlFrameSpan, FromTheFirstFrameToTheEndOfTheLast) {
     struct Case {
         const char* what;
@@ -47,13 +46,13 @@ TEST(EdlFrameSpan, FromTheFirstFrameToTheEndOfTheLast) {
         bool remade;
         double start, length;
     } cases[] = {
-        {"starts at zero", "edl/mov,mp4,m4a,3gp,3g2,mj2", 0.001, 2.002, false, 0, 0},
-        {"programme stream", "edl/mpeg", 0.541, 3.082, true, 0.539, 1.0},
-        {"transport stream", "edl/mpegts", 1.441, 4.882, true, 1.439, 1.0},
+        {"starts at zero", "edl/mov,mp4,m4a,3gp,3g2,mj2", 0.0, 2.0, false, 0, 0},
+        {"programme stream", "edl/mpeg", 0.54, 3.08, true, 0.539, 1.0},
+        {"transport stream", "edl/mpegts", 1.44, 4.88, true, 1.439, 1.0},
         // Matroska's duration runs from zero: the 3 s before the first frame are in it.
-        {"Matroska with an offset", "edl/mkv", 3.001, 14.002, true, 2.999, 1.0},
+        {"Matroska with an offset", "edl/mkv", 3.0, 14.0, true, 2.999, 1.0},
         // mpv places an MP4's start at zero; the delay of the edit list is in the duration.
-        {"MP4 with an edit list", "edl/mov,mp4,m4a,3gp,3g2,mj2", 2.001, 6.002, true, 1.999, 1.0},
+        {"MP4 with an edit list", "edl/mov,mp4,m4a,3gp,3g2,mj2", 2.0, 6.0, true, 1.999, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,6 +65,6 @@ TEST(EdlFrameSpan, FromTheFirstFrameToTheEndOfTheLast) {
 }
 
 TEST(EdlFrameSpan, NoSpanFromNonsense) {
-    EXPECT_FALSE(edl_frame_span("edl/mpegts", 1.441, 0.0, 2)) << "no duration";
-    EXPECT_FALSE(edl_frame_span("edl/mpegts", 1.441, 4.882, 0)) << "no segments";
+    EXPECT_FALSE(edl_frame_span("edl/mpegts", 1.44, 0.0, 2)) << "no duration";
+    EXPECT_FALSE(edl_frame_span("edl/mpegts", 1.44, 4.88, 0)) << "no segments";
 }
