@@ -20,6 +20,7 @@
 #include <X11/Xlib.h>
 
 #include "edl_repeat.h"
+#include "movie_head.h"
 #include "mpv_options.h"
 #include "mpv_volume.h"
 #include "x11/x_connection.h"
@@ -308,16 +309,19 @@ void MediaPlayer::setFileName(const QString& path) {
     impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
-    // control keeps the size it had.
+    // control keeps the size it had; so does a file that is a list of other files, which
+    // would be opened as such inside the repeat timeline. An absolute path can never be
+    // taken for a protocol ("http://...", "av://...").
     impl_->entry = -1;
     impl_->size_late = false;
-    if (path.isEmpty()) {
+    const std::string absolute =
+        path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    if (absolute.empty() || !is_movie_file_of_its_own(absolute)) {
         const char* stop[] = {"stop", nullptr};
         mpv_command(mpv, stop);
         return;
     }
-    // An absolute path can never be taken for a protocol ("http://...", "av://...").
-    impl_->path = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    impl_->path = absolute;
     impl_->window = window;
     std::int64_t wid = static_cast<std::int64_t>(window);
     mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);

@@ -19,6 +19,7 @@
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
+#include "x11/lost_display.h"
 #include "x11/window_finder.h"
 #include "x11/x11_display_api.h"
 #include "x11/x_connection.h"
@@ -46,6 +47,7 @@ void keep_standard_streams_open() {
 
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
+    ignore_failed_write_signals();
     if (const auto answer = standard_option_answer(std::vector<std::string>(argv + 1, argv + argc))) {
         std::fputs(answer->c_str(), stdout);
         return 0;
@@ -71,6 +73,7 @@ int run_program(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    end_process_when_display_is_lost();
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
     // The windows are closed by the system's own unload logic, not by the toolkit.
@@ -78,6 +81,12 @@ int run_program(int argc, char** argv) {
     use_japanese_toolkit_texts();
     // libmpv needs C number formatting; the toolkit sets the user's locale when it starts.
     std::setlocale(LC_NUMERIC, "C");
+
+    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
+    // (music closed, windows gone) runs before the process ends. Made before the modes, so
+    // that it outlives their teardown: a signal then is taken, not fatal.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
 
     X11WindowFinder finder(x);
     IniSettingsStore store(IniSettingsStore::user_file_path());
@@ -93,11 +102,6 @@ int run_program(int argc, char** argv) {
         [] { QCoreApplication::processEvents(); },
         modes,
     };
-    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
-    // (music closed, windows gone) runs before the process ends.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
-
     AppState state;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (is_host_request(args)) {

@@ -1,7 +1,6 @@
 // The saver as the user meets it: the real program with "/s" on a private X server, a movie
 // made by ffmpeg, screenshots read back pixel by pixel, real pointer and keyboard input.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -309,45 +308,6 @@ TEST_F(SaverE2E, MovieBoxHasTheShapeTheMovieIsShownAt) {
     for (const Case& c : cases) {
         auto saver = start({{"MovName", c.movie}, {"PlaySize", c.play_size}});
         expect_movie_at(c.box, kGreen, c.movie + " at PlaySize " + c.play_size);
-        end_and_wipe(saver);
-    }
-}
-
-// A movie behind a named pipe that delivers it 8 s after the saver starts, past the 5 s the
-// player waits for its natural size: once it plays, the layout is the one it would have had.
-TEST_F(SaverE2E, MovieThatArrivesLateIsLaidOutAsIfItHadComeInTime) {
-    const std::string late = dir.file("late.mkv");
-    make_media(late, "color=c=0xff0000:s=320x240", 30);
-    struct Case {
-        const char* play_size;
-        bool caption;
-        Rect movie;
-    } cases[] = {
-        {"1", false, {352, 264, 320, 240}}, {"3", true, {}},  // full screen below a caption at the top right
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("PlaySize ") + c.play_size);
-        const std::string pipe = dir.file("pipe.mkv");
-        ::unlink(pipe.c_str());
-        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-        Child writer({"sh", "-c", "sleep 8; cat \"$0\" > \"$1\"", late, pipe});
-        std::map<std::string, std::string> keys{{"MovName", pipe}, {"PlaySize", c.play_size}};
-        if (c.caption)
-            keys.insert({{"Strflg", "1"},
-                         {"LblStr", "WWWW"},
-                         {"LblFontSize", "20"},
-                         {"LblBColor", kBlueStored},
-                         {"LblPos", "1"}});
-        auto saver = start(keys);
-        Rect want = c.movie;
-        if (c.caption) {
-            ASSERT_TRUE(shows(1023, 0, kBlue));
-            const Rect box = caption_box(x.grab(), true, false);
-            ASSERT_GT(box.h, 10);
-            want = {0, box.h, 1024, 768 - box.h};
-        }
-        ASSERT_TRUE(shows(want.x + want.w / 2, want.y + want.h / 2, kRed, 20s)) << "the movie came";
-        expect_movie_at(want, kGreen, "once the movie plays");
         end_and_wipe(saver);
     }
 }

@@ -296,4 +296,16 @@ bool near_colour(QRgb a, QRgb e, int tol) {
            std::abs(qBlue(a) - qBlue(e)) <= tol;
 }
 
+void settle(const Xvfb& x) {
+    QImage last = x.grab();
+    eventually(
+        [&] {
+            QImage now = x.grab();
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        5s);
+}
+
 }  // namespace glimmerfen::test

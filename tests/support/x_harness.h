@@ -130,4 +130,10 @@ void make_media(const std::string& path, const std::string& lavfi_source, double
 // Colour helpers for screenshot checks.
 bool near_colour(QRgb actual, QRgb expected, int tolerance = 12);
 
+// Waits (up to 5 s) until two screenshots in a row are the same: painting has finished.
+void settle(const Xvfb& x);
+
+// The [Option] keys of $config/Glimmerfen/Glimmerfen.ini, as the program stored them.
+std::map<std::string, std::string> stored_settings(const std::string& config_dir);
+
 }  // namespace glimmerfen::test
