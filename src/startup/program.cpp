@@ -48,7 +48,9 @@ void keep_standard_streams_open() {
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
     ignore_failed_write_signals();
-    if (const auto answer = standard_option_answer(std::vector<std::string>(argv + 1, argv + argc))) {
+    // A program started with an empty argv (argc 0) has no arguments, not argv + 1 onwards.
+    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+    if (const auto answer = standard_option_answer(args)) {
         std::fputs(answer->c_str(), stdout);
         return 0;
     }
@@ -72,7 +74,15 @@ int run_program(int argc, char** argv) {
         return 1;
     }
 
-    QApplication app(argc, argv);
+    // The switches are read from the command line as it was given: the toolkit would take its
+    // own options (-reverse, -style, -platform ...) out of argv, and the program would then
+    // show a mode where it should end without a window. The toolkit only gets the program's
+    // name; it finds the display and its platform in the environment.
+    const std::string text = argument_text(argc, argv);
+    static char fallback_name[] = "Glimmerfen.scr";
+    int toolkit_argc = 1;
+    char* toolkit_argv[] = {argc > 0 && argv[0] ? argv[0] : fallback_name, nullptr};
+    QApplication app(toolkit_argc, toolkit_argv);
     end_process_when_display_is_lost();
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
@@ -98,12 +108,11 @@ int run_program(int argc, char** argv) {
             return ScreenMetrics{primary.width(), primary.height()};
         },
         store,
-        argument_text(argc, argv),
+        text,
         [] { QCoreApplication::processEvents(); },
         modes,
     };
     AppState state;
-    const std::vector<std::string> args(argv + 1, argv + argc);
     if (is_host_request(args)) {
         // A desktop host (XScreenSaver and the like) hands over a window to draw in.
         const auto host = host_window(args, std::getenv("XSCREENSAVER_WINDOW"));

@@ -92,6 +92,8 @@ public:
 
     // Polls the window tree for a window captioned exactly `name`; 0 when none appeared.
     Window find_window(const std::string& name, Ms timeout = 0ms) const;
+    // The width and height of each picture in the window's _NET_WM_ICON, in stored order.
+    std::vector<std::pair<long, long>> icon_sizes(Window window) const;
 
 private:
     void start(std::vector<std::string> argv, const std::map<std::string, std::string>& env);
@@ -119,6 +121,8 @@ private:
 
 // Writes $config/Glimmerfen/Glimmerfen.ini with the given [Option] keys, as a user's file.
 void write_settings(const std::string& config_dir, const std::map<std::string, std::string>& keys);
+// The settings of a bare movie run: the movie at a play size, full volume, no caption, no music.
+std::map<std::string, std::string> movie_only_settings(const std::string& movie, const std::string& play_size);
 std::string settings_file(const std::string& config_dir);
 std::string read_file(const std::string& path);
 
