@@ -1,8 +1,10 @@
 #pragma once
 // MediaPlayer1: the movie player control, a widget over libmpv drawing into a native
-// child window (on X11) or painting the frames mpv renders into memory (on Wayland). It starts by itself when a file is
-// set, takes the movie's natural size while AutoSize is on, repeats without end, stretches the picture to its own size
-// and has no controls, menus, keyboard or mouse handling of its own.
+// child window (on X11) or painting the frames mpv renders into memory (on Wayland). It
+// starts by itself when a file is set, takes the movie's natural size while AutoSize is on,
+// repeats without end, stretches the picture to its own size and has no controls, menus,
+// keyboard or mouse handling of its own.
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -36,6 +38,12 @@ public:
     // from where it stopped.
     bool Paused() const;
     void setPaused(bool paused);
+
+signals:
+    // The natural size of the file set last, when it became known only after setFileName
+    // had returned without it (a file that took longer than the time bound to open). Sent
+    // once, from the event loop; with AutoSize on the widget has taken the size already.
+    void naturalSizeArrived(const QSize& size);
 
 protected:
     bool event(QEvent* e) override;

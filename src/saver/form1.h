@@ -67,6 +67,8 @@ private:
     void set_form1_on_wayland();
     void show_on_primary_output();
     void set_caption();
+    // The natural size came only after the player's wait: the layout is made again with it.
+    void place_late_movie(const QSize& natural);
     void setup_caption();
     // Places the movie and the caption on the stage, from scratch: at the start and
     // whenever the stage changes.
@@ -95,7 +97,7 @@ private:
 
     OutputCovers* covers_ = nullptr;  // the other outputs, on a Wayland desktop
     Stage stage_;
-    std::int16_t nat_w_ = 0, nat_h_ = 0;  // the movie's natural size, read once
+    std::int16_t nat_w_ = 0, nat_h_ = 0;  // the movie's natural size
     bool caption_on_ = false;
     bool laid_out_ = false;
     bool paused_ = false;
