@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QWheelEvent>
@@ -26,9 +27,13 @@
 #include <vector>
 
 #include "edl_repeat.h"
+#include "frame_renderer_choice.h"
+#include "gl_frame_renderer.h"
 #include "movie_head.h"
 #include "mpv_options.h"
 #include "mpv_volume.h"
+#include "platform/user_message.h"
+#include "render_updates.h"
 #include "software_frame_renderer.h"
 #include "x11/x_connection.h"
 
@@ -110,8 +115,10 @@ struct MediaPlayer::Impl {
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
     WId window = 0;
-    // Where mpv cannot have a window of its own: the frames it renders into memory. Declared
-    // after the handle, so it goes first.
+    // Where mpv cannot have a window of its own: the frames it draws onto a GL surface of
+    // the control's, or (on software GL) renders into memory. Declared after the handle, so
+    // they go first.
+    std::unique_ptr<GlFrameRenderer> gl;
     std::unique_ptr<SoftwareFrameRenderer> frames;
     bool in_memory = false;
     bool frame_due = false;
@@ -128,6 +135,8 @@ struct MediaPlayer::Impl {
     void wait_for_natural_size();
     void window_changed();
     void map_mpv_windows();
+    void make_renderer();
+    bool drawn_here() const { return gl || frames; }
 };
 
 // mpv now and then leaves the window it makes inside ours unmapped when it was set up while
@@ -344,10 +353,7 @@ mpv_handle* MediaPlayer::Impl::ready() {
     if (!making.valid()) return mpv.get();
     mpv = making.get();
     if (!mpv) return nullptr;
-    if (in_memory) {
-        frames = std::make_unique<SoftwareFrameRenderer>(mpv.get(), &self);
-        if (!frames->ok()) frames.reset();  // no picture, still the sound
-    }
+    if (in_memory) make_renderer();
     double v = mpv_volume_for(volume);
     mpv_set_property(mpv.get(), "volume", MPV_FORMAT_DOUBLE, &v);
     int flag = mute ? 1 : 0;
@@ -364,6 +370,26 @@ mpv_handle* MediaPlayer::Impl::ready() {
     return mpv.get();
 }
 
+// GL where the driver is hardware accelerated, libmpv's software renderer otherwise; the
+// environment may force either. A forced GL renderer that cannot be made leaves no picture
+// (the sound still plays) rather than quietly becoming the other.
+void MediaPlayer::Impl::make_renderer() {
+    const RendererWish wish = renderer_wish(std::getenv("GLIMMERFEN_RENDERER"));
+    if (wish != RendererWish::software) {
+        gl = GlFrameRenderer::make(mpv.get(), &self, wish);
+        if (gl) {
+            gl->view()->setGeometry(self.rect());
+            return;
+        }
+        if (wish == RendererWish::gl) {
+            tell_user("GLIMMERFEN_RENDERER=gl が指定されていますが、GL で動画を描けません。動画は表示されません。");
+            return;
+        }
+    }
+    frames = std::make_unique<SoftwareFrameRenderer>(mpv.get(), &self);
+    if (!frames->ok()) frames.reset();  // no picture, still the sound
+}
+
 MediaPlayer::~MediaPlayer() {
     // Teardown order: (1) the wakeup callback is cleared, after which mpv calls it no more;
     // (2) the handle is destroyed, which stops playback and closes mpv's window while this
@@ -374,7 +400,8 @@ MediaPlayer::~MediaPlayer() {
     if (impl_->making.valid()) impl_->making.get();
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
-    impl_->frames.reset();  // a render context goes before its handle
+    impl_->gl.reset();  // a render context goes before its handle
+    impl_->frames.reset();
     impl_->mpv.reset();
     XConnection::ignore_protocol_errors();
 }
@@ -407,7 +434,7 @@ void MediaPlayer::setFileName(const QString& path) {
     mpv_handle* mpv = impl_->ready();
     // Taken now rather than at construction, and before the new name is kept: the widget
     // may only now get its native window, or a new one after moving to another parent.
-    const WId window = mpv && !path.isEmpty() && !impl_->frames ? winId() : 0;
+    const WId window = mpv && !path.isEmpty() && !impl_->drawn_here() ? winId() : 0;
     impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
@@ -425,7 +452,7 @@ void MediaPlayer::setFileName(const QString& path) {
     }
     impl_->path = absolute;
     impl_->window = window;
-    if (!impl_->frames) {
+    if (!impl_->drawn_here()) {
         std::int64_t wid = static_cast<std::int64_t>(window);
         mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
     }
@@ -450,8 +477,10 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->mpv) impl_->drain();
         return true;
     }
-    if (e->type() == SoftwareFrameRenderer::frame_event_type()) {
-        // Rendered when painted, and painted only while the control is on the screen.
+    if (e->type() == render_update_event_type()) {
+        // On GL, drawn at once where the surface is seen; in memory, rendered when painted,
+        // and painted only while the control is on the screen.
+        if (impl_->gl && impl_->gl->frame_waiting()) impl_->gl->draw();
         if (impl_->frames && impl_->frames->frame_waiting()) {
             impl_->frame_due = true;
             update();
@@ -461,6 +490,11 @@ bool MediaPlayer::event(QEvent* e) {
     if (e->type() == QEvent::WinIdChange) impl_->window_changed();
     if (e->type() == QEvent::Show) impl_->map_mpv_windows();
     return QWidget::event(e);
+}
+
+void MediaPlayer::resizeEvent(QResizeEvent* e) {
+    if (impl_->gl) impl_->gl->view()->setGeometry(rect());
+    QWidget::resizeEvent(e);
 }
 
 void MediaPlayer::paintEvent(QPaintEvent* e) {

@@ -1,6 +1,7 @@
 #pragma once
 // MediaPlayer1: the movie player control, a widget over libmpv drawing into a native
-// child window (on X11) or painting the frames mpv renders into memory (on Wayland). It
+// child window (on X11), or on Wayland onto a GL surface of its own (hardware GL) or by
+// painting the frames mpv renders into memory (software GL). It
 // starts by itself when a file is set, takes the movie's natural size while AutoSize is on,
 // repeats without end, stretches the picture to its own size and has no controls, menus,
 // keyboard or mouse handling of its own.
@@ -48,6 +49,7 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

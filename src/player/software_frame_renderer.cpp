@@ -2,9 +2,9 @@
 
 #include <mpv/render.h>
 
-#include <QCoreApplication>
-#include <QObject>
 #include <cstdlib>
+
+#include "render_updates.h"
 
 namespace glimmerfen {
 namespace {
@@ -16,11 +16,6 @@ constexpr std::size_t kAlignment = 64;
 
 void SoftwareFrameRenderer::FreeBuffer::operator()(unsigned char* p) const { std::free(p); }
 
-QEvent::Type SoftwareFrameRenderer::frame_event_type() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
 SoftwareFrameRenderer::SoftwareFrameRenderer(mpv_handle* mpv, QObject* owner) {
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
@@ -30,20 +25,14 @@ SoftwareFrameRenderer::SoftwareFrameRenderer(mpv_handle* mpv, QObject* owner) {
         context_ = nullptr;
         return;
     }
-    // Called on mpv's threads: it only posts an event; the GUI thread asks what changed.
-    mpv_render_context_set_update_callback(
-        context_,
-        [](void* target) {
-            QCoreApplication::postEvent(static_cast<QObject*>(target), new QEvent(frame_event_type()));
-        },
-        owner);
+    post_render_updates(context_, owner);
 }
 
 SoftwareFrameRenderer::~SoftwareFrameRenderer() {
     // Teardown order: the callback cleared, then the context freed (which waits for mpv's
     // output to let go of it); events still queued for the owner are dropped with it.
     if (!context_) return;
-    mpv_render_context_set_update_callback(context_, nullptr, nullptr);
+    post_render_updates(context_, nullptr);
     mpv_render_context_free(context_);
 }
 

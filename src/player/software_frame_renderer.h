@@ -3,7 +3,6 @@
 // have a window of its own inside the control's (a Wayland compositor has no foreign child
 // windows). On software GL this costs about what mpv's own X11 output does; mpv's GL render
 // path into a toolkit GL surface cost three to six times as much there.
-#include <QEvent>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -20,7 +19,7 @@ class SoftwareFrameRenderer {
 public:
     // `mpv` is initialised, its output set to "libmpv", and no file loaded yet: mpv picks its
     // output when a file starts, and without a render context then it plays no picture.
-    // `owner` gets an event of frame_event_type() whenever mpv has news for the renderer.
+    // `owner` gets an event of render_update_event_type() whenever mpv has news for it.
     SoftwareFrameRenderer(mpv_handle* mpv, QObject* owner);
     // Frees the render context; this must happen before the mpv handle is destroyed.
     ~SoftwareFrameRenderer();
@@ -28,7 +27,6 @@ public:
     SoftwareFrameRenderer& operator=(const SoftwareFrameRenderer&) = delete;
 
     bool ok() const { return context_ != nullptr; }
-    static QEvent::Type frame_event_type();
 
     // On the GUI thread, for each frame event: true when a new frame waits to be drawn.
     bool frame_waiting();

@@ -35,9 +35,12 @@ protected:
         make_media(movie, "color=c=0xff0000:s=" + std::to_string(kMovW) + "x" + std::to_string(kMovH));
     }
 
+    std::map<std::string, std::string> extra_env;
+
     std::map<std::string, std::string> env() const {
         auto e = sway.env();
         e["XDG_CONFIG_HOME"] = dir.path();
+        for (const auto& [name, value] : extra_env) e[name] = value;
         return e;
     }
 
@@ -239,6 +242,45 @@ TEST_F(WaylandE2E, TheMovieLoops) {
     // Five passes of the one-second movie are ten changes; a busy machine may miss some.
     EXPECT_GE(changes, 6);
     EXPECT_TRUE(saver->running());
+}
+
+TEST_F(WaylandE2E, TheGlRendererWhenForcedShowsTheMovieUprightAndPlaysIt) {
+    // Half a second red over blue, half a second yellow, over and over; the compositor's GL
+    // here is the CPU's, on which the software renderer would be chosen without the override.
+    const std::string two = dir.file("halves.mp4");
+    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-filter_complex",
+                   "color=c=0xff0000:s=320x120:r=25:d=0.5[t];color=c=0x0000ff:s=320x120:r=25:d=0.5[b];"
+                   "[t][b]vstack[a];color=c=0xffff00:s=320x240:r=25:d=0.5[y];[a][y]concat=n=2:v=1:a=0",
+                   "-c:v", "libx264", "-pix_fmt", "yuv420p", two},
+                  {}, 60s),
+              0);
+    extra_env["GLIMMERFEN_RENDERER"] = "gl";
+    sway.pointer_to(kBareX, kBareY);
+    write_settings(dir.path(), {{"MovName", two}, {"BGColor", kGreenStored}, {"PlaySize", "1"}});
+    auto saver = run_program({"/s"});
+    const int left = (kOutW - kMovW) / 2, top = (kOutH - kMovH) / 2;
+    enum Seen { other, split, yellow };
+    const auto seen = [&](const QImage& shot) {
+        const auto at = [&](int x, int y, QRgb c) { return shot.valid(x, y) && near_colour(shot.pixel(x, y), c, 60); };
+        // Inside the movie's corners, and the background just outside them.
+        const bool framed = at(left - 3, top + 2, kGreen) && at(left + kMovW + 2, top + kMovH - 3, kGreen);
+        if (framed && at(left + 3, top + 3, kRed) && at(left + kMovW - 4, top + kMovH - 4, kBlue)) return split;
+        if (framed && at(left + 3, top + 3, 0xffffff00) && at(left + kMovW - 4, top + kMovH - 4, 0xffffff00))
+            return yellow;
+        return other;
+    };
+    ASSERT_TRUE(eventually([&] { return seen(sway.grab("HEADLESS-1")) == split; }, 20s)) << saver->err();
+    int changes = 0;
+    Seen last = split;
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+        const Seen now = seen(sway.grab("HEADLESS-1"));
+        if (now != other && now != last) ++changes;
+        if (now != other) last = now;
+    }
+    EXPECT_GE(changes, 4);
+    EXPECT_TRUE(saver->running());
+    EXPECT_EQ(saver->err().find("GLIMMERFEN_RENDERER"), std::string::npos) << saver->err();
 }
 
 TEST_F(WaylandE2E, ModesThatNeedAnX11WindowEndWithoutAWindowAndSayWhy) {

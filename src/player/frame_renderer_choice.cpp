@@ -1,0 +1,23 @@
+#include "frame_renderer_choice.h"
+
+namespace glimmerfen {
+
+RendererWish renderer_wish(const char* override_value) {
+    const std::string_view v = override_value ? override_value : "";
+    if (v == "gl") return RendererWish::gl;
+    if (v == "software") return RendererWish::software;
+    return RendererWish::automatic;
+}
+
+bool is_software_gl(std::string_view renderer, std::string_view vendor) {
+    if (renderer.empty() || vendor.empty()) return true;
+    // Mesa's CPU rasterisers, by name anywhere in the string ("llvmpipe (LLVM 15.0.6, 256
+    // bits)"); the generic ones of older Mesa, of Windows and of macOS, by their whole name.
+    for (std::string_view part : {"llvmpipe", "softpipe", "swrast"})
+        if (renderer.find(part) != std::string_view::npos) return true;
+    for (std::string_view whole : {"Software Rasterizer", "Mesa X11", "Apple Software Renderer"})
+        if (renderer == whole) return true;
+    return vendor == "Microsoft Corporation";
+}
+
+}  // namespace glimmerfen

@@ -1,0 +1,27 @@
+#pragma once
+// Which of libmpv's render-API back ends draws the movie where mpv cannot have a window of
+// its own: GL where the GL driver is hardware accelerated, libmpv's software renderer
+// otherwise. On a software GL driver the GL path costs three to six times the CPU, which is
+// why mpv's own gpu output refuses such a driver while it probes; the same drivers are
+// refused here. GLIMMERFEN_RENDERER=gl or =software forces either.
+#include <string_view>
+
+namespace glimmerfen {
+
+enum class FrameRenderer { software, gl };
+enum class RendererWish { automatic, software, gl };
+
+// The override's value; anything but "gl" or "software" (or nothing) leaves the choice to
+// the driver.
+RendererWish renderer_wish(const char* override_value);
+
+// True for a driver that rasterises on the CPU, judged by its GL_RENDERER and GL_VENDOR
+// strings; a driver that names neither is taken for one too.
+bool is_software_gl(std::string_view renderer, std::string_view vendor);
+
+inline FrameRenderer choose_frame_renderer(RendererWish wish, std::string_view renderer, std::string_view vendor) {
+    if (wish != RendererWish::automatic) return wish == RendererWish::gl ? FrameRenderer::gl : FrameRenderer::software;
+    return is_software_gl(renderer, vendor) ? FrameRenderer::software : FrameRenderer::gl;
+}
+
+}  // namespace glimmerfen
