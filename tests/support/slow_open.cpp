@@ -49,17 +49,9 @@ int open_slowly(OpenFn real, const char* path, int flags, va_list args) {
 
 }  // namespace
 
-// The video player's reader opens files through open64; open is there for any other reader.
+// The video player's reader opens files through open64; open, the same call on a 64-bit
+// system, is there for any other reader.
 extern "C" {
-
-int open(const char* path, int flags, ...) {
-    static const OpenFn real = next("open");
-    va_list args;
-    va_start(args, flags);
-    const int fd = open_slowly(real, path, flags, args);
-    va_end(args);
-    return fd;
-}
 
 int open64(const char* path, int flags, ...) {
     static const OpenFn real = next("open64");
@@ -69,5 +61,7 @@ int open64(const char* path, int flags, ...) {
     va_end(args);
     return fd;
 }
+
+int open(const char* path, int flags, ...) __attribute__((alias("open64")));
 
 }  // extern "C"
