@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <filesystem>
 
 #include "render_updates.h"
 
@@ -40,9 +41,17 @@ QSurfaceFormat unthrottled_format() {
     return format;
 }
 
+// Every hardware GL driver reaches its GPU through a DRM device node. Without one the driver
+// can only be a CPU rasteriser, known without making a GL context (some 45 ms with llvmpipe).
+bool has_gpu_device() {
+    std::error_code ec;
+    return std::filesystem::directory_iterator("/dev/dri", ec) != std::filesystem::directory_iterator();
+}
+
 }  // namespace
 
 std::unique_ptr<GlFrameRenderer> GlFrameRenderer::make(mpv_handle* mpv, QWidget* owner, RendererWish wish) {
+    if (wish == RendererWish::automatic && !has_gpu_device()) return nullptr;
     std::unique_ptr<GlFrameRenderer> renderer(new GlFrameRenderer());
     if (!renderer->create(mpv, owner, wish)) return nullptr;
     return renderer;

@@ -12,9 +12,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>

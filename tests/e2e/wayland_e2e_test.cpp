@@ -50,6 +50,13 @@ protected:
         return std::make_unique<Child>(argv, env());
     }
 
+    // A movie made of ffmpeg's filter graph `graph`, encoded as the saver's movies are.
+    static bool make_clip(const std::string& path, const std::string& graph) {
+        return run({"ffmpeg", "-loglevel", "error", "-y", "-filter_complex", graph, "-c:v", "libx264", "-pix_fmt",
+                    "yuv420p", path},
+                   {}, 60s) == 0;
+    }
+
     QRgb pixel(const std::string& output, int px, int py) const {
         const QImage shot = sway.grab(output);
         return shot.valid(px, py) ? shot.pixel(px, py) : 0;
@@ -215,12 +222,9 @@ TEST_F(WaylandE2E, SettingsDialogOpensAndOkSaves) {
 TEST_F(WaylandE2E, TheMovieLoops) {
     // Half a second red, half a second blue, over and over.
     const std::string two = dir.file("two.mp4");
-    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-filter_complex",
-                   "color=c=0xff0000:s=320x240:r=25:d=0.5[a];color=c=0x0000ff:s=320x240:r=25:d=0.5[b];"
-                   "[a][b]concat=n=2:v=1:a=0",
-                   "-c:v", "libx264", "-pix_fmt", "yuv420p", two},
-                  {}, 60s),
-              0);
+    ASSERT_TRUE(make_clip(two,
+                          "color=c=0xff0000:s=320x240:r=25:d=0.5[a];color=c=0x0000ff:s=320x240:r=25:d=0.5[b];"
+                          "[a][b]concat=n=2:v=1:a=0"));
     sway.pointer_to(kBareX, kBareY);
     write_settings(dir.path(), {{"MovName", two}, {"BGColor", kGreenStored}, {"PlaySize", "1"}});
     auto saver = run_program({"/s"});
@@ -248,12 +252,9 @@ TEST_F(WaylandE2E, TheGlRendererWhenForcedShowsTheMovieUprightAndPlaysIt) {
     // Half a second red over blue, half a second yellow, over and over; the compositor's GL
     // here is the CPU's, on which the software renderer would be chosen without the override.
     const std::string two = dir.file("halves.mp4");
-    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-filter_complex",
-                   "color=c=0xff0000:s=320x120:r=25:d=0.5[t];color=c=0x0000ff:s=320x120:r=25:d=0.5[b];"
-                   "[t][b]vstack[a];color=c=0xffff00:s=320x240:r=25:d=0.5[y];[a][y]concat=n=2:v=1:a=0",
-                   "-c:v", "libx264", "-pix_fmt", "yuv420p", two},
-                  {}, 60s),
-              0);
+    ASSERT_TRUE(make_clip(two,
+                          "color=c=0xff0000:s=320x120:r=25:d=0.5[t];color=c=0x0000ff:s=320x120:r=25:d=0.5[b];"
+                          "[t][b]vstack[a];color=c=0xffff00:s=320x240:r=25:d=0.5[y];[a][y]concat=n=2:v=1:a=0"));
     extra_env["GLIMMERFEN_RENDERER"] = "gl";
     sway.pointer_to(kBareX, kBareY);
     write_settings(dir.path(), {{"MovName", two}, {"BGColor", kGreenStored}, {"PlaySize", "1"}});

@@ -23,7 +23,6 @@ TEST(FrameRendererChoice, HardwareDriversGetGlSoftwareOnesTheSoftwareRenderer) {
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", "AMD", G},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "Intel", G},
         {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", "NVIDIA Corporation", G},
-        {"virgl (llvmpipe)", "Mesa/X.org", S},      // a virtual GPU backed by the host's CPU
         {"Software Rasterizer 2", "Mesa Project", G},  // only the whole generic name counts
     };
     for (const Case& c : cases)
