@@ -10,16 +10,19 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <string_view>
+#include <vector>
 
 // Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
 #include <X11/Xlib.h>
 
 #include "edl_repeat.h"
 #include "mpv_options.h"
+#include "picture_crop.h"
 #include "mpv_volume.h"
 #include "x11/x_connection.h"
 
@@ -48,6 +51,22 @@ std::int64_t int64_property(mpv_handle* mpv, const char* name) {
     return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0 ? -1 : value;
 }
 
+void set_double(mpv_handle* mpv, const char* name, double value) {
+    mpv_set_property(mpv, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+// The part of `w`'s rectangle that its ancestors, up to its window, leave to be seen; in
+// `w`'s coordinates.
+QRect visible_part(const QWidget& w) {
+    QRect seen = w.rect();
+    QPoint origin;  // w's top-left corner in the ancestor's coordinates
+    for (const QWidget* a = &w; !a->isWindow() && a->parentWidget(); a = a->parentWidget()) {
+        origin += a->pos();
+        seen &= QRect(-origin, a->parentWidget()->size());
+    }
+    return seen;
+}
+
 // What an event meant for a caller that waits for the current file's natural size.
 enum class Seen { nothing, natural_size, no_video, file_ended };
 
@@ -66,6 +85,12 @@ struct MediaPlayer::Impl {
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
     WId window = 0;
+    // mpv's window lives in this one, which covers only the visible part of the player: the
+    // rest of a rectangle that reaches past the screen is never drawn.
+    QWidget* viewport = nullptr;
+    // The ancestors whose size or place changes what is visible.
+    std::vector<QPointer<QWidget>> watched;
+    bool cropped = false;
 
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
@@ -73,7 +98,59 @@ struct MediaPlayer::Impl {
     void wait_for_natural_size();
     void window_changed();
     void map_mpv_windows();
+    void watch_ancestors();
+    void place_viewport();
+    void apply_crop();
 };
+
+void MediaPlayer::Impl::watch_ancestors() {
+    for (const QPointer<QWidget>& a : watched)
+        if (a) a->removeEventFilter(&self);
+    watched.clear();
+    for (QWidget* a = self.parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget()) {
+        a->installEventFilter(&self);
+        watched.emplace_back(a);
+    }
+}
+
+void MediaPlayer::Impl::place_viewport() {
+    QRect seen = visible_part(self);
+    // A native window cannot be empty: a player wholly out of sight keeps one pixel of it.
+    if (seen.isEmpty()) seen = QRect(0, 0, 1, 1);
+    if (viewport->geometry() != seen) viewport->setGeometry(seen);
+    apply_crop();
+}
+
+// Where the viewport is the whole rectangle, mpv stretches the picture to its window
+// (keepaspect off), as it always did. Otherwise it draws the picture at the whole
+// rectangle's size and place, of which its window shows the visible part.
+void MediaPlayer::Impl::apply_crop() {
+    if (!mpv) return;
+    const QRect seen = viewport->geometry();
+    const bool crop = seen != self.rect();
+    if (crop) {
+        // The size the output draws: after the filters, so a rotated picture counts as turned.
+        std::int64_t w = int64_property(mpv.get(), "video-out-params/dw");
+        std::int64_t h = int64_property(mpv.get(), "video-out-params/dh");
+        if (w <= 0 || h <= 0) {
+            w = int64_property(mpv.get(), "video-params/dw");
+            h = int64_property(mpv.get(), "video-params/dh");
+            if (int64_property(mpv.get(), "video-params/rotate") % 180 == 90) std::swap(w, h);
+        }
+        if (w > 0 && h > 0) {
+            const PictureCrop c = picture_crop(self.size(), seen, QSize(int(w), int(h)));
+            set_double(mpv.get(), "video-scale-x", c.scale_x);
+            set_double(mpv.get(), "video-scale-y", c.scale_y);
+            set_double(mpv.get(), "video-pan-x", c.pan_x);
+            set_double(mpv.get(), "video-pan-y", c.pan_y);
+        }
+    }
+    if (crop != cropped) {
+        cropped = crop;
+        int keep = crop ? 1 : 0;
+        mpv_set_property(mpv.get(), "keepaspect", MPV_FORMAT_FLAG, &keep);
+    }
+}
 
 // mpv now and then leaves the window it makes inside ours unmapped when it was set up while
 // ours was not yet on the screen (seen under Xvfb in about one start in ten): the movie then
@@ -107,11 +184,16 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
         case MPV_EVENT_FILE_LOADED: {
             // A file without a picture (sound only) never reports a size: do not wait for one.
             if (int64_property(mpv.get(), "current-tracks/video/id") < 0) return Seen::no_video;
-            return take_natural_size();
+            const Seen seen = take_natural_size();
+            apply_crop();
+            return seen;
         }
-        case MPV_EVENT_VIDEO_RECONFIG:
+        case MPV_EVENT_VIDEO_RECONFIG: {
             map_mpv_windows();
-            return take_natural_size();
+            const Seen seen = take_natural_size();
+            apply_crop();
+            return seen;
+        }
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<const mpv_event_end_file*>(e.data);
             return end->playlist_entry_id == entry ? Seen::file_ended : Seen::nothing;
@@ -156,7 +238,7 @@ void MediaPlayer::Impl::wait_for_natural_size() {
 // Qt gives the widget a new native window when it moves to another top-level window. mpv's
 // own window lived inside the old one and went with it: the file starts again in the new one.
 void MediaPlayer::Impl::window_changed() {
-    const WId now = self.internalWinId();
+    const WId now = viewport->internalWinId();
     if (!mpv || window == 0 || now == 0 || now == window || file.isEmpty()) return;
     self.setFileName(file);
 }
@@ -169,6 +251,12 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_uni
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
+    impl_->viewport = new QWidget(this);
+    impl_->viewport->setAttribute(Qt::WA_NativeWindow);
+    impl_->viewport->setAutoFillBackground(true);
+    impl_->viewport->setPalette(black);
+    impl_->viewport->installEventFilter(this);
+    impl_->watch_ancestors();
 
     impl_->mpv.reset(mpv_create());
     if (!impl_->mpv) return;  // out of memory: the control stays a black rectangle
@@ -229,7 +317,8 @@ void MediaPlayer::setFileName(const QString& path) {
     mpv_handle* mpv = impl_->mpv.get();
     // Taken now rather than at construction, and before the new name is kept: the widget
     // may only now get its native window, or a new one after moving to another parent.
-    const WId window = mpv && !path.isEmpty() ? winId() : 0;
+    if (mpv && !path.isEmpty()) impl_->place_viewport();
+    const WId window = mpv && !path.isEmpty() ? impl_->viewport->winId() : 0;
     impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
@@ -265,9 +354,31 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->mpv) impl_->drain();
         return true;
     }
-    if (e->type() == QEvent::WinIdChange) impl_->window_changed();
-    if (e->type() == QEvent::Show) impl_->map_mpv_windows();
+    switch (e->type()) {
+        case QEvent::Show:
+            impl_->map_mpv_windows();
+            break;
+        case QEvent::ParentChange:
+            impl_->watch_ancestors();
+            impl_->place_viewport();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            impl_->place_viewport();
+            break;
+        default:
+            break;
+    }
     return QWidget::event(e);
+}
+
+bool MediaPlayer::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == impl_->viewport) {
+        if (e->type() == QEvent::WinIdChange) impl_->window_changed();
+    } else if (e->type() == QEvent::Resize || e->type() == QEvent::Move) {
+        impl_->place_viewport();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 // A click on the movie is the movie's own: accepted here, it never reaches the parent.

@@ -2,7 +2,8 @@
 // MediaPlayer1: the movie player control, a widget over libmpv drawing into a native
 // child window. It starts by itself when a file is set, takes the movie's natural size
 // while AutoSize is on, repeats without end, stretches the picture to its own size and has
-// no controls, menus, keyboard or mouse handling of its own.
+// no controls, menus, keyboard or mouse handling of its own. Only the part of its rectangle
+// that its window shows is drawn.
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -34,6 +35,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -34,6 +34,12 @@ inline constexpr std::array kMpvOptions{
     MpvOption{"audio-display", "no"},
     // Fit to size: the picture fills the control whatever its shape.
     MpvOption{"keepaspect", "no"},
+    // Where the control reaches past its window, keepaspect goes on and the picture is drawn
+    // from the window's top-left corner at the scale and shift the player sets: these make
+    // that scale count from the picture's own size.
+    MpvOption{"video-unscaled", "yes"},
+    MpvOption{"video-align-x", "-1"},
+    MpvOption{"video-align-y", "-1"},
     // PlayCount 0 and AutoRewind: the timeline (a repeating EDL) starts again at its end.
     MpvOption{"loop-file", "inf"},
     // Otherwise mpv keeps resetting the X idle timer, and a screen-saver host such as
