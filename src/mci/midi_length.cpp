@@ -164,22 +164,41 @@ std::optional<double> midi_length_ms(std::string_view file) {
     return ms;
 }
 
-std::vector<MidiProgram> midi_programs(std::string_view file) {
-    // Every channel starts on program 0 of its bank; the rhythm channel (10, counted from 1)
-    // plays the drum kits, bank 128 in a General MIDI soundfont.
+MidiInstruments midi_instruments(std::string_view file) {
+    // The rhythm channel (10, counted from 1) plays the drum kits, bank 128 in a General MIDI
+    // soundfont. A channel that sounds a note before it chooses a program plays program 0.
     constexpr int kRhythm = 9;
-    std::vector<MidiProgram> used{{0, 0}, {128, 0}};
+    MidiInstruments out;
+    std::vector<MidiProgram>& used = out.programs;
     int bank[16] = {};
+    bool chosen[16] = {};
     const auto add = [&](MidiProgram p) {
         if (std::find(used.begin(), used.end(), p) == used.end()) used.push_back(p);
     };
     const auto seen = scan_tracks(file, [&](std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
         const int channel = status & 0x0F;
-        if ((status & 0xF0) == 0xB0 && data1 == 0) bank[channel] = data2 & 0x7F;
-        if ((status & 0xF0) == 0xC0) add({channel == kRhythm ? 128 : bank[channel], data1 & 0x7F});
+        const int kit = channel == kRhythm ? 128 : -1;
+        switch (status & 0xF0) {
+            case 0xB0:
+                if (data1 == 0) bank[channel] = data2 & 0x7F;
+                break;
+            case 0xC0:
+                add({kit >= 0 ? kit : bank[channel], data1 & 0x7F});
+                chosen[channel] = true;
+                break;
+            case 0x90:
+                if (data2 > 0 && !chosen[channel]) {
+                    add({kit >= 0 ? kit : bank[channel], 0});
+                    if (std::find(out.unchosen.begin(), out.unchosen.end(), channel) == out.unchosen.end())
+                        out.unchosen.push_back(channel);
+                }
+                break;
+            default:
+                break;
+        }
     });
     if (!seen) return {};
-    return used;
+    return out;
 }
 
 }  // namespace glimmerfen

@@ -19,8 +19,14 @@ struct MidiProgram {
     bool operator==(const MidiProgram&) const = default;
 };
 
-// The programs the file selects (bank select MSB followed, the rhythm channel's in bank
-// 128), and the ones every channel starts with; empty for a malformed file.
-std::vector<MidiProgram> midi_programs(std::string_view file);
+struct MidiInstruments {
+    // The programs the file plays (bank select MSB followed, the rhythm channel's in bank
+    // 128), program 0 included where a channel sounds a note before it chooses one.
+    std::vector<MidiProgram> programs;
+    // The channels (0-15) that sound a note before they choose a program.
+    std::vector<int> unchosen;
+};
+// Empty for a malformed file.
+MidiInstruments midi_instruments(std::string_view file);
 
 }  // namespace glimmerfen

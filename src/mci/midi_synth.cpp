@@ -66,17 +66,22 @@ std::unique_ptr<MidiSynth> MidiSynth::open(const std::string& file, int frequenc
     fluid_settings_setint(s->settings_, "player.reset-synth", 0);
     s->synth_ = new_fluid_synth(s->settings_);
     if (!s->synth_) return nullptr;
+    // Loaded without choosing the default programs, which would read the piano and the drum
+    // kit whether the file plays them or not.
     int font = FLUID_FAILED;
-    for (const std::string& path : soundfonts(s->settings_)) font = fluid_synth_sfload(s->synth_, path.c_str(), 1);
+    for (const std::string& path : soundfonts(s->settings_)) font = fluid_synth_sfload(s->synth_, path.c_str(), 0);
     if (font == FLUID_FAILED) return nullptr;
     // The instruments of the file are loaded now and kept, so that no sample is read on the
     // audio thread. FluidSynth falls back to bank 0 (melodic) or program 0 (drums) for an
     // instrument the soundfont lacks: those are kept as well.
-    for (const MidiProgram& p : midi_programs(file)) {
+    const MidiInstruments used = midi_instruments(file);
+    for (const MidiProgram& p : used.programs) {
         if (fluid_synth_pin_preset(s->synth_, font, p.bank, p.program) == FLUID_OK) continue;
         if (p.bank == 128) fluid_synth_pin_preset(s->synth_, font, 128, 0);
         else fluid_synth_pin_preset(s->synth_, font, 0, p.program);
     }
+    // A channel that plays before it chooses a program starts on its default one.
+    for (int channel : used.unchosen) fluid_synth_program_change(s->synth_, channel, 0);
     s->left_.resize(kMostFramesAtOnce);
     s->right_.resize(kMostFramesAtOnce);
     s->release_step_ = float(1.0 - std::exp(-1.0 / (kReleaseSeconds * frequency)));
