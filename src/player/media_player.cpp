@@ -67,6 +67,19 @@ QRect visible_part(const QWidget& w) {
     return seen;
 }
 
+// Whether GL can be hardware accelerated on this X server: only through direct rendering,
+// which needs the server's DRI3 or DRI2 (Mesa's drivers) or NV-GLX (NVIDIA's). Without any,
+// GL is software rendering, which mpv's gpu output refuses after it has loaded and started
+// the whole GL stack to find out (about 50 MB at its peak).
+bool direct_gl_possible() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display()) return true;  // not X11: let mpv probe
+    int opcode = 0, event = 0, error = 0;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
+        if (XQueryExtension(x11->display(), name, &opcode, &event, &error)) return true;
+    return false;
+}
+
 // What an event meant for a caller that waits for the current file's natural size.
 enum class Seen { nothing, natural_size, no_video, file_ended };
 
@@ -261,6 +274,7 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_uni
     impl_->mpv.reset(mpv_create());
     if (!impl_->mpv) return;  // out of memory: the control stays a black rectangle
     for (const MpvOption& o : kMpvOptions) mpv_set_option_string(impl_->mpv.get(), o.name, o.value);
+    if (!direct_gl_possible()) mpv_set_option_string(impl_->mpv.get(), "vo", kSoftwareVo);
     if (mpv_initialize(impl_->mpv.get()) < 0) {
         impl_->mpv.reset();
         return;

@@ -14,7 +14,8 @@ struct MpvOption {
 inline constexpr std::array kMpvOptions{
     // The output is chosen by cost: gpu only where GL is hardware accelerated (mpv refuses
     // a software renderer for it while probing), x11 otherwise, where it costs about a
-    // quarter of the CPU of gpu on software GL. Never force gpu alone.
+    // quarter of the CPU of gpu on software GL. Never force gpu alone. Where the X server
+    // offers no direct rendering the player skips the probe and takes kSoftwareVo at once.
     MpvOption{"vo", "gpu,x11"},
     // Hardware decoding where a safe decoder exists, software otherwise.
     MpvOption{"hwdec", "auto-safe"},
@@ -56,5 +57,8 @@ inline constexpr std::array kMpvOptions{
     MpvOption{"terminal", "no"},
     MpvOption{"audio-client-name", "Glimmerfen"},
 };
+
+// The output where GL cannot be hardware accelerated.
+inline constexpr const char* kSoftwareVo = "x11";
 
 }  // namespace glimmerfen

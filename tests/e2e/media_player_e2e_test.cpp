@@ -50,6 +50,7 @@ public:
     }
     std::string out() const { return process_.out(); }
     Window top() const { return top_; }
+    int pid() const { return process_.pid(); }
 
 private:
     static std::map<std::string, std::string> merged(std::map<std::string, std::string> a,
@@ -331,4 +332,15 @@ TEST_F(PlayerE2E, AtTwiceItsSizeTheVisiblePartIsThePictureOfTheWholeRectangle) {
             },
             10s));
     }
+}
+
+// Xvfb has no direct rendering, so GL could only be software rendering, which mpv's gpu
+// output refuses: the player takes x11 at once and never loads the GL stack to find out.
+TEST_F(PlayerE2E, WithoutDirectRenderingTheGlStackIsNeverLoaded) {
+    Host host(x, {"file", solid_movie(), "show"});
+    ASSERT_TRUE(shows(160, 120, kMovie));
+    const std::string maps = read_file("/proc/" + std::to_string(host.pid()) + "/maps");
+    ASSERT_FALSE(maps.empty());
+    for (const char* library : {"libLLVM", "swrast_dri", "libEGL_mesa", "libGLX_mesa"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
 }
