@@ -1,8 +1,9 @@
 // What the saver costs, measured side by side with the mpv command line on one private Xvfb
 // (1920 x 1080), the runs interleaved (A B A B ...) so that the machine's load falls on both:
 //   1. each PlaySize (0 half, 1 natural, 2 double, 3 full screen) of a 1080p H.264 clip
-//      against mpv full screen at the matching zoom: whole-process CPU and peak memory, and
-//      the X server's CPU while each runs;
+//      against mpv full screen at the matching zoom, with the player's output list and
+//      options, and with the x11 output alone: whole-process CPU and peak memory, and the X
+//      server's CPU while each runs;
 //   2. background music, none against a WAV and a MIDI file: peak memory and CPU;
 //   3. the memory the saver holds beyond mpv's, by mapping (libraries, heap, anonymous).
 //
@@ -127,11 +128,13 @@ private:
 
 // mpv with the player's options, less those that only serve the player's own placement:
 // mpv here keeps the picture's proportions and zooms it as the play size does.
-std::vector<std::string> mpv_at_zoom(const std::string& movie, int zoom) {
+std::vector<std::string> mpv_at_zoom(const std::string& movie, int zoom, const std::string& vo = "") {
     std::vector<std::string> argv{"mpv", "--fs"};
+    if (!vo.empty()) argv.push_back("--vo=" + vo);
     for (const MpvOption& o : kMpvOptions) {
         const std::string name = o.name;
         if (name == "keepaspect" || name == "video-unscaled" || name.rfind("video-align-", 0) == 0) continue;
+        if (name == "vo" && !vo.empty()) continue;
         argv.push_back("--" + name + "=" + o.value);
     }
     argv.push_back("--video-zoom=" + std::to_string(zoom));
@@ -141,23 +144,27 @@ std::vector<std::string> mpv_at_zoom(const std::string& movie, int zoom) {
 
 void play_sizes(Bench& b, const std::string& clip, int pairs) {
     std::printf("### PlaySize against mpv at the matching zoom (1080p H.264 on 1920 x 1080, %d pairs)\n\n", pairs);
-    std::printf("| PlaySize | mpv zoom | CPU × mpv | peak memory × mpv | X server CPU × mpv | saver CPU s | saver peak MB |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("| PlaySize | mpv zoom | CPU × mpv | peak memory × mpv | X server CPU × mpv | CPU × mpv x11 | peak memory × mpv x11 | saver CPU s | saver peak MB |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     const int zooms[] = {-1, 0, 1, 0};
     for (int size = 0; size < 4; ++size) {
         std::fprintf(stderr, "PlaySize %d...\n", size);
-        std::vector<double> cpu, peak, server, saver_cpu, saver_peak;
+        std::vector<double> cpu, peak, server, cpu_x11, peak_x11, saver_cpu, saver_peak;
         for (int k = 0; k < pairs; ++k) {
             const Run s = b.run({program_path(), "/s"}, b.env({{"MovName", clip}, {"PlaySize", std::to_string(size)}}));
             const Run m = b.run(mpv_at_zoom(clip, zooms[size]), b.env({}));
+            const Run m11 = b.run(mpv_at_zoom(clip, zooms[size], kSoftwareVo), b.env({}));
+            cpu_x11.push_back(s.usage.cpu_s / m11.usage.cpu_s);
+            peak_x11.push_back(double(s.usage.peak_kb) / m11.usage.peak_kb);
             cpu.push_back(s.usage.cpu_s / m.usage.cpu_s);
             peak.push_back(double(s.usage.peak_kb) / m.usage.peak_kb);
             server.push_back(s.server_cpu_s / std::max(0.01, m.server_cpu_s));
             saver_cpu.push_back(s.usage.cpu_s);
             saver_peak.push_back(s.usage.peak_kb / 1024.0);
         }
-        std::printf("| %d | %d | %s | %s | %s | %s | %s |\n", size, zooms[size], text(spread(cpu)).c_str(),
-                    text(spread(peak)).c_str(), text(spread(server)).c_str(), text(spread(saver_cpu)).c_str(),
+        std::printf("| %d | %d | %s | %s | %s | %s | %s | %s | %s |\n", size, zooms[size], text(spread(cpu)).c_str(),
+                    text(spread(peak)).c_str(), text(spread(server)).c_str(), text(spread(cpu_x11)).c_str(),
+                    text(spread(peak_x11)).c_str(), text(spread(saver_cpu)).c_str(),
                     text(spread(saver_peak), "%.0f").c_str());
         std::fflush(stdout);
     }
