@@ -180,11 +180,10 @@ int main(int argc, char** argv) {
     const std::string seam_clip = clips + "/seam.mp4";
     std::fprintf(stderr, "making the clips...\n");
     // Moving test picture, 1080p H.264 at 25 fps, with a solid marker at the centre.
-    const bool made =
-        access(seam_clip.c_str(), R_OK) == 0 ||
-        (make_marked_clip(clip) &&
-         ffmpeg({"-f", "lavfi", "-i", "color=c=black:s=320x240:r=25:d=1", "-vf", "geq=lum='16+8*N':cb=128:cr=128",
-                 "-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p", seam_clip}));
+    const bool made = access(seam_clip.c_str(), R_OK) == 0 ||
+                      (make_marked_clip(clip) && ffmpeg({"-f", "lavfi", "-i", "color=c=black:s=320x240:r=25:d=1", "-vf",
+                                                         "geq=lum='16+8*N':cb=128:cr=128", "-c:v", "libx264", "-qp",
+                                                         "0", "-pix_fmt", "yuv420p", seam_clip}));
     if (!made) {
         std::fprintf(stderr, "ffmpeg failed\n");
         return 1;

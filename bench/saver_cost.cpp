@@ -144,7 +144,9 @@ std::vector<std::string> mpv_at_zoom(const std::string& movie, int zoom, const s
 
 void play_sizes(Bench& b, const std::string& clip, int pairs) {
     std::printf("### PlaySize against mpv at the matching zoom (1080p H.264 on 1920 x 1080, %d pairs)\n\n", pairs);
-    std::printf("| PlaySize | mpv zoom | CPU × mpv | peak memory × mpv | X server CPU × mpv | CPU × mpv x11 | peak memory × mpv x11 | saver CPU s | saver peak MB |\n");
+    std::printf(
+        "| PlaySize | mpv zoom | CPU × mpv | peak memory × mpv | X server CPU × mpv | CPU × mpv x11 | peak memory × "
+        "mpv x11 | saver CPU s | saver peak MB |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     const int zooms[] = {-1, 0, 1, 0};
     for (int size = 0; size < 4; ++size) {
@@ -183,17 +185,16 @@ void music(Bench& b, const std::string& clip, const std::string& folder, int pai
     }
     std::printf("\n### Background music against none (`/s`, full screen, %d rounds)\n\n", pairs);
     std::printf("| music | peak MB | over none MB | CPU s | over none CPU s |\n|---|---|---|---|---|\n");
-    const std::vector<std::pair<std::string, std::string>> kinds{
-        {"none", ""},
-        {"WAV (8 s tone)", wav.toStdString()},
-        {"MIDI (4 instruments)", small.toStdString()},
-        {"MIDI (15 instruments)", mid.toStdString()}};
+    const std::vector<std::pair<std::string, std::string>> kinds{{"none", ""},
+                                                                 {"WAV (8 s tone)", wav.toStdString()},
+                                                                 {"MIDI (4 instruments)", small.toStdString()},
+                                                                 {"MIDI (15 instruments)", mid.toStdString()}};
     std::vector<std::vector<Run>> runs(kinds.size());
     for (int k = 0; k < pairs; ++k)
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             std::fprintf(stderr, "music %s, round %d...\n", kinds[i].first.c_str(), k + 1);
-            runs[i].push_back(
-                b.run({program_path(), "/s"}, b.env({{"MovName", clip}, {"PlaySize", "3"}, {"BgmName", kinds[i].second}})));
+            runs[i].push_back(b.run({program_path(), "/s"},
+                                    b.env({{"MovName", clip}, {"PlaySize", "3"}, {"BgmName", kinds[i].second}})));
         }
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         std::vector<double> peak, over, cpu, extra;
@@ -228,9 +229,11 @@ void memory(Bench& b, const std::string& clip) {
         const long s = saver.count(n) ? saver.at(n) : 0, m = mpv.count(n) ? mpv.at(n) : 0;
         diffs.emplace_back(s - m, n);
     }
-    std::sort(diffs.begin(), diffs.end(), [](const auto& a, const auto& c) { return std::abs(a.first) > std::abs(c.first); });
+    std::sort(diffs.begin(), diffs.end(),
+              [](const auto& a, const auto& c) { return std::abs(a.first) > std::abs(c.first); });
     std::printf("\n### Resident memory, saver (`/s`, full screen) against mpv, by mapping\n\n");
-    std::printf("total: saver %ld kB, mpv %ld kB, difference %+ld kB\n\n", saver_total, mpv_total, saver_total - mpv_total);
+    std::printf("total: saver %ld kB, mpv %ld kB, difference %+ld kB\n\n", saver_total, mpv_total,
+                saver_total - mpv_total);
     std::printf("| mapping | saver kB | mpv kB | difference kB |\n|---|---|---|---|\n");
     for (std::size_t i = 0; i < diffs.size() && i < 20; ++i) {
         const std::string& n = diffs[i].second;
@@ -245,10 +248,14 @@ int main(int argc, char** argv) {
     int seconds = 6, pairs = 5;
     std::string clips, only;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (!std::strcmp(argv[i], "--seconds")) seconds = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--pairs")) pairs = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--clips")) clips = argv[++i];
-        else if (!std::strcmp(argv[i], "--only")) only = argv[++i];
+        if (!std::strcmp(argv[i], "--seconds"))
+            seconds = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--pairs"))
+            pairs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--clips"))
+            clips = argv[++i];
+        else if (!std::strcmp(argv[i], "--only"))
+            only = argv[++i];
     }
     TempDir dir;
     if (clips.empty()) clips = dir.path();

@@ -77,8 +77,10 @@ std::unique_ptr<MidiSynth> MidiSynth::open(const std::string& file, int frequenc
     const MidiInstruments used = midi_instruments(file);
     for (const MidiProgram& p : used.programs) {
         if (fluid_synth_pin_preset(s->synth_, font, p.bank, p.program) == FLUID_OK) continue;
-        if (p.bank == 128) fluid_synth_pin_preset(s->synth_, font, 128, 0);
-        else fluid_synth_pin_preset(s->synth_, font, 0, p.program);
+        if (p.bank == 128)
+            fluid_synth_pin_preset(s->synth_, font, 128, 0);
+        else
+            fluid_synth_pin_preset(s->synth_, font, 0, p.program);
     }
     // A channel that plays before it chooses a program starts on its default one.
     for (int channel : used.unchosen) fluid_synth_program_change(s->synth_, channel, 0);
@@ -131,9 +133,7 @@ void MidiSynth::halt() {
 void MidiSynth::pause() { hook(false); }
 void MidiSynth::resume() { hook(true); }
 
-bool MidiSynth::sequence_playing() const {
-    return player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
-}
+bool MidiSynth::sequence_playing() const { return player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING; }
 
 void MidiSynth::hooked_render(void* self, std::uint8_t* stream, int bytes) {
     auto* s = static_cast<MidiSynth*>(self);

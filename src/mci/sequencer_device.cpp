@@ -18,8 +18,8 @@ SequencerDevice::~SequencerDevice() {
     mixer_->give_back_music_stream();
 }
 
-std::unique_ptr<SequencerDevice> SequencerDevice::open(const std::string& file,
-                                                       std::shared_ptr<MixerSession> mixer, MCIERROR& error) {
+std::unique_ptr<SequencerDevice> SequencerDevice::open(const std::string& file, std::shared_ptr<MixerSession> mixer,
+                                                       MCIERROR& error) {
     const auto length = midi_length_ms(file);
     if (!length) {
         error = mcierr::invalid_file;

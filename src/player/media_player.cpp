@@ -22,8 +22,8 @@
 
 #include "edl_repeat.h"
 #include "mpv_options.h"
-#include "picture_crop.h"
 #include "mpv_volume.h"
+#include "picture_crop.h"
 #include "x11/x_connection.h"
 
 namespace glimmerfen {

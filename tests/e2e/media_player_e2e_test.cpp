@@ -294,13 +294,14 @@ TEST_F(PlayerE2E, AtTwiceItsSizeTheVisiblePartIsThePictureOfTheWholeRectangle) {
     const int w = 1280, h = 960;
     const QRgb kMark = qRgb(0xff, 0xff, 0xff);
     auto steps = [&](int left, int top) {
-        return std::vector<std::string>{"fullscreen", "file",     movie, "geometry", std::to_string(w), std::to_string(h),
-                                        std::to_string(left), std::to_string(top), "show"};
+        return std::vector<std::string>{
+            "fullscreen",        "file", movie, "geometry", std::to_string(w), std::to_string(h), std::to_string(left),
+            std::to_string(top), "show"};
     };
     Xvfb large(1600, 1200);
     Host whole(large, steps(100, 100));
-    ASSERT_TRUE(eventually([&] { return near_colour(large.grab(100 + w / 2, 100 + h / 2, 1, 1).pixel(0, 0), kMark); },
-                           10s));
+    ASSERT_TRUE(
+        eventually([&] { return near_colour(large.grab(100 + w / 2, 100 + h / 2, 1, 1).pixel(0, 0), kMark); }, 10s));
     const QImage reference = large.grab(100, 100, w, h);
 
     // Centred as at 200 % (cut on all four sides), and reaching past two edges only, at odd

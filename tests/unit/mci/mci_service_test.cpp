@@ -368,8 +368,8 @@ TEST_F(MciServiceTest, MidiPlaysAtTheSynthesisersOwnLevelAndNeverAtFullScale) {
         EXPECT_EQ(full_scale, 0);
         // While the chords are held, leaving out their attack.
         if (k.same_level) {
-            EXPECT_NEAR(level_db(heard, *heard_start + 13230, 1400), level_db(reference, *reference_start + 13230, 1400),
-                        3.0);
+            EXPECT_NEAR(level_db(heard, *heard_start + 13230, 1400),
+                        level_db(reference, *reference_start + 13230, 1400), 3.0);
         }
     }
 }
