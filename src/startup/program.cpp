@@ -12,11 +12,13 @@
 
 #include "app_start.h"
 #include "host_request.h"
+#include "standard_options.h"
 #include "settings/saver_option.h"
 #include "platform/quiet_alsa.h"
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
+#include "platform/user_message.h"
 #include "x11/window_finder.h"
 #include "x11/x_connection.h"
 #include "real_modes.h"
@@ -43,6 +45,10 @@ void keep_standard_streams_open() {
 
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
+    if (const auto answer = standard_option_answer(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     quiet_alsa();
     // Window handles on the command line are X11 window ids: the program needs X11 itself.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
@@ -54,8 +60,12 @@ int run_program(int argc, char** argv) {
     XConnection x;
     if (!x.connected()) {
         // Without this check the toolkit would abort with a core dump.
-        std::fprintf(stderr, "Glimmerfen.scr: cannot open the X display \"%s\"\n",
-                     qEnvironmentVariable("DISPLAY").toLocal8Bit().constData());
+        const QByteArray display = qgetenv("DISPLAY");
+        tell_user(display.isEmpty() ? "X ディスプレイが指定されていません。X のデスクトップの中から起動するか、"
+                                      "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
+                                    : "X ディスプレイ「" + display.toStdString() +
+                                          "」に接続できません。X のデスクトップの中から起動するか、"
+                                          "DISPLAY 環境変数に正しい表示先を設定してください。");
         return 1;
     }
 
@@ -92,7 +102,8 @@ int run_program(int argc, char** argv) {
         // A desktop host (XScreenSaver and the like) hands over a window to draw in.
         const auto host = host_window(args, std::getenv("XSCREENSAVER_WINDOW"));
         if (!host) {
-            std::fprintf(stderr, "Glimmerfen.scr: --window-id needs a window id\n");
+            tell_user(
+                "--window-id のあとに、描く先のウィンドウの ID（10 進数か 0x で始まる 16 進数）を指定してください。");
             return 1;
         }
         load_option(state.option, store);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -131,4 +132,7 @@ TEST_F(HostE2E, AMalformedWindowIdEndsAtOnce) {
     Child saver({program_path(), "--window-id", "nonsense"}, env(""));
     ASSERT_TRUE(saver.wait_exit(3s));
     EXPECT_EQ(saver.exit_code(), 1);
+    const std::string err = saver.err();
+    EXPECT_EQ(err.rfind("Glimmerfen.scr: --window-id のあとに", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }

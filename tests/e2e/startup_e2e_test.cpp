@@ -44,10 +44,15 @@ TEST_F(StartupE2E, AnotherCopysWindowMakesTheSaverEndAtOnce) {
 }
 
 TEST(StartupNoDisplay, SaysSoInOneLineAndFails) {
-    Child c({program_path(), "/s"}, {{"DISPLAY", ":9999"}, {"QT_QPA_PLATFORM", "\x01unset"}});
-    ASSERT_TRUE(c.wait_exit(5s));
-    EXPECT_EQ(c.exit_code(), 1);
-    const std::string err = c.err();
-    EXPECT_NE(err.find("cannot open the X display"), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // A display that does not answer, and none at all: each says what to set.
+    for (const char* display : {":9999", "\x01unset"}) {
+        Child c({program_path(), "/s"}, {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "\x01unset"}});
+        ASSERT_TRUE(c.wait_exit(5s));
+        EXPECT_EQ(c.exit_code(), 1);
+        const std::string err = c.err();
+        EXPECT_EQ(err.rfind("Glimmerfen.scr: X ディスプレイ", 0), 0u) << err;
+        EXPECT_NE(err.find("DISPLAY 環境変数"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.back(), '\n') << err;
+    }
 }

@@ -47,7 +47,9 @@ TEST(XScreenSaverE2E, ActivateShowsTheMovieAndDeactivateEndsIt) {
     {
         std::ofstream rc(home.file(".xscreensaver"));
         rc << "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nfade: False\nunfade: False\n"
-              "splash: False\ndpmsEnabled: False\nprograms: "
+              "splash: False\ndpmsEnabled: False\n"
+              // The line the README and the manual give, with the name the settings app shows.
+              "programs: \"Glimmerfen\"  "
            << program << " --root \\n\n";
     }
     if (geteuid() == 0) {

@@ -1,9 +1,11 @@
 // The real MCI service on real files made here, heard through SDL's "disk" audio driver.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -312,6 +314,43 @@ TEST_F(MciServiceTest, WithoutAnAudioDeviceEveryOpenFailsAtOnce) {
     EXPECT_EQ(send("open " + quoted(mid) + " alias b"), 343u);
     EXPECT_EQ(send("open " + quoted(wav) + " alias a"), 326u) << "a failed open leaves no device behind";
     EXPECT_LT(clock.elapsed(), 2000);
+}
+
+// The package only recommends the General MIDI soundfont. Without it a MIDI file fails to
+// open, and the saver goes on without music. The test hides the soundfont's files from a
+// second run of itself, in a mount namespace of its own, and that run checks the opens.
+TEST_F(MciServiceTest, WithoutTheSoundfontAMidiFileFailsToOpenAndAWavStillPlays) {
+    if (qEnvironmentVariableIsSet("GLIMMERFEN_SOUNDFONT_HIDDEN")) {
+        ASSERT_FALSE(QFile::exists("/usr/share/sounds/sf2/FluidR3_GM.sf2"));
+        const QString wav = path("tone.wav"), mid = path("note.mid");
+        ASSERT_TRUE(make_tone_wav(wav, 440, 0.2));
+        ASSERT_TRUE(write_midi_note(mid, 0.2));
+        EXPECT_NE(send("open " + quoted(mid) + " alias bgm"), 0u);
+        EXPECT_EQ(send("open " + quoted(wav) + " alias bgm"), 0u) << "the failed open left no device behind";
+        EXPECT_EQ(send("close bgm"), 0u);
+        return;
+    }
+    const QString empty = path("empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    QStringList hide;
+    for (const char* folder : {"/usr/share/sounds/sf2", "/etc/timidity"})
+        if (QFileInfo(folder).isDir()) hide << QStringLiteral("mount --bind '%1' %2").arg(empty, folder);
+    hide << QStringLiteral("exec '%1' --gtest_filter=%2.%3")
+                .arg(QCoreApplication::applicationFilePath(),
+                     ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name(),
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("GLIMMERFEN_SOUNDFONT_HIDDEN", "1");
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    // Root may make a mount namespace; anyone else, a user namespace that maps them to root.
+    run.start("unshare", {"--map-root-user", "--mount", "sh", "-c", hide.join(" && ")});
+    ASSERT_TRUE(run.waitForFinished(60000)) << run.readAll().toStdString();
+    const QString out = QString::fromUtf8(run.readAll());
+    if (out.contains("unshare: ")) GTEST_SKIP() << "no mount namespace here: " << out.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
 }  // namespace
