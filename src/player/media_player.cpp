@@ -93,6 +93,7 @@ struct MediaPlayer::Impl {
     bool mute = false;
     std::int32_t volume = -10000;
     bool auto_size = true;
+    bool paused = false;
     QString file;
     // The playlist entry of the file set last; events of an entry it replaced are stale.
     std::int64_t entry = -1;
@@ -361,6 +362,15 @@ void MediaPlayer::setFileName(const QString& path) {
     }
     mpv_free_node_contents(&result);
     impl_->wait_for_natural_size();
+}
+
+bool MediaPlayer::Paused() const { return impl_->paused; }
+
+void MediaPlayer::setPaused(bool paused) {
+    impl_->paused = paused;
+    if (!impl_->mpv) return;
+    int flag = paused ? 1 : 0;
+    mpv_set_property(impl_->mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 bool MediaPlayer::event(QEvent* e) {

@@ -33,6 +33,11 @@ public:
     // keeping the size it had).
     void setFileName(const QString& path);
 
+    // Paused, the last picture stays and nothing is decoded; unpaused, the movie plays on
+    // from where it stopped.
+    bool Paused() const;
+    void setPaused(bool paused);
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -12,6 +12,7 @@
 #include "move_ctl.h"
 #include "platform/colour_value.h"
 #include "x11/cursor_api.h"
+#include "x11/display_api.h"
 #include "mci/mci.h"
 #include "player/media_player.h"
 #include "platform/toolkit.h"
@@ -85,20 +86,24 @@ Form1::~Form1() {
     if (!unloaded_) music_.bgm_ctl(BgmPlayer::stop);
 }
 
+void Form1::use_display(std::unique_ptr<DisplayApi> display) { display_ = std::move(display); }
+
 void Form1::set_form1() {
     setWindowState(Qt::WindowNoState);
-    // Twips beyond 16 bits (screens wider than 2184 pixels at 15 twips a pixel) are kept in
-    // 32 bits instead of failing the conversion.
-    const auto width = static_cast<std::int32_t>(std::lround(run_.win_width * twips_per_pixel_x()));
-    const auto height = static_cast<std::int32_t>(std::lround(run_.win_height * twips_per_pixel_y()));
+    // The cover is the X screen's size in pixels, exactly: twips per pixel is not a whole
+    // number at every DPI, and a size in twips would leave strips of the desktop uncovered
+    // or spill over its edges.
+    stage_ = display_ ? cover_stage(display_->desktop())
+                      : Stage{QRect(0, 0, run_.win_width, run_.win_height), QRect(0, 0, run_.scr_w, run_.scr_h), 1};
+    const QRect cover = stage_.window;
     // Parked at the bottom-right corner, wholly off the screen, so the window is never seen
     // before it covers the screen.
-    move_ctl(*this, width, height, width, height);
+    setGeometry(QRect(cover.bottomRight() + QPoint(1, 1), cover.size()));
     move_ctl(*picfocus, 30, 30, -50, 0);
     show();
     picfocus->setFocus();
     hide();
-    move(twips_to_pixels_x(run_.win_left), twips_to_pixels_y(run_.win_top));
+    move(cover.topLeft());
 
     hide_cursor_for_run(*cursor_);
     watch_.take_first_positions();
@@ -108,10 +113,14 @@ void Form1::set_form1() {
     // has already ended the saver.
     if (unloaded_) return;
 
+    // Started by the server's own saver (xss-lock), the saver would stay behind its blanking.
+    // Once only: later, the server's timer and the power settings blank the display again.
+    if (display_) display_->reset_server_saver();
     show();  // the toolkit gives the focus back to picfocus
     cursor_->SetWindowPos(static_cast<HWND>(winId()), HWND_TOPMOST, 0, 0, 0, 0,
                           SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     take_keyboard(*picfocus);
+    start_following(0, nullptr);
 }
 
 void Form1::init_dat() {
@@ -122,49 +131,66 @@ void Form1::init_dat() {
     if (option_.Muteflg != 0) MediaPlayer1->setMute(true);
     MediaPlayer1->setVolume(option_.MovVol);
     MediaPlayer1->setFileName(option_.MovName);
-    const std::int16_t nat_w = size16(MediaPlayer1->width());
-    const std::int16_t nat_h = size16(MediaPlayer1->height());
+    nat_w_ = size16(MediaPlayer1->width());
+    nat_h_ = size16(MediaPlayer1->height());
     MediaPlayer1->setAutoSize(false);
 
-    const PlayerPlacement place = play_size_placement(option_.PlaySize, nat_w, nat_h, run_.scr_w, run_.scr_h);
-    if (place.width) MediaPlayer1->resize(*place.width, MediaPlayer1->height());
-    if (place.height) MediaPlayer1->resize(MediaPlayer1->width(), *place.height);
-    if (place.left) MediaPlayer1->move(*place.left, MediaPlayer1->y());
-    if (place.top) MediaPlayer1->move(MediaPlayer1->x(), *place.top);
-
-    if ((option_.Dateflg | option_.Timeflg | option_.Strflg) != 0) setup_caption();
+    caption_on_ = (option_.Dateflg | option_.Timeflg | option_.Strflg) != 0;
+    if (caption_on_) setup_caption();
+    place_controls();
+    laid_out_ = true;
 
     if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::start);
 }
 
 void Form1::setup_caption() {
     set_caption();
-    QFont f = lbl_Show->font();
-    f.setFamily(option_.LblFontName);
-    lbl_Show->setFont(f);
-    // A size the toolkit cannot take (0 or less) leaves the label's size as it was.
-    if (option_.LblFontSize > 0) f.setPointSizeF(option_.LblFontSize);
-    lbl_Show->setFont(f);
-    // Bold and italic are only ever switched on: the label starts plain.
-    if (option_.LblFontBold != 0) f.setBold(true);
-    if (option_.LblFontItalic != 0) f.setItalic(true);
-    lbl_Show->setFont(f);
-
-    const LabelPlacement corner =
-        caption_corner(option_.LblPos, lbl_Show->width(), lbl_Show->height(), run_.scr_w, run_.scr_h);
-    if (corner.left) lbl_Show->move(static_cast<int>(std::lround(*corner.left)), lbl_Show->y());
-    if (corner.top) lbl_Show->move(lbl_Show->x(), static_cast<int>(std::lround(*corner.top)));
     lbl_Show->setColours(colour_from_value(option_.LblColor), colour_from_value(option_.LblBColor));
     lbl_Show->show();
     // The caption is a window of its own above the movie's where they overlap.
     lbl_Show->raise();
     if (option_.Timeflg != 0) Timer3.start();
+}
 
-    if (option_.PlaySize == 3) {
-        const FullScreenRoom room = full_screen_room(option_.LblPos, MediaPlayer1->height(), lbl_Show->height());
-        MediaPlayer1->resize(MediaPlayer1->width(), static_cast<int>(std::lround(room.height)));
-        if (room.top) MediaPlayer1->move(MediaPlayer1->x(), static_cast<int>(std::lround(*room.top)));
+void Form1::apply_caption_font() {
+    QFont f = lbl_Show->font();
+    f.setFamily(option_.LblFontName);
+    // A size the toolkit cannot take (0 or less) leaves the label at the window's own size.
+    f.setPointSizeF((option_.LblFontSize > 0 ? option_.LblFontSize : font().pointSizeF()) * stage_.scale);
+    // Bold and italic are only ever switched on: the label starts plain.
+    if (option_.LblFontBold != 0) f.setBold(true);
+    if (option_.LblFontItalic != 0) f.setItalic(true);
+    lbl_Show->setFont(f);
+}
+
+void Form1::place_controls() {
+    const QPoint origin = stage_.screen.topLeft();
+    const double scale = stage_.scale;
+    auto scaled = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
+    const std::int16_t scr_w = size16(stage_.screen.width()), scr_h = size16(stage_.screen.height());
+
+    // Unset values keep the natural size and the screen's top-left corner.
+    const PlayerPlacement place = play_size_placement(option_.PlaySize, nat_w_, nat_h_, scr_w, scr_h);
+    QRect movie(origin, QSize(scaled(nat_w_), scaled(nat_h_)));
+    if (place.width) movie.setWidth(scaled(*place.width));
+    if (place.height) movie.setHeight(scaled(*place.height));
+    if (place.left) movie.moveLeft(origin.x() + scaled(*place.left));
+    if (place.top) movie.moveTop(origin.y() + scaled(*place.top));
+
+    if (caption_on_) {
+        apply_caption_font();
+        // The corner of the screen as drawn: the label's size is already the drawn one.
+        const LabelPlacement corner = caption_corner(option_.LblPos, lbl_Show->width(), lbl_Show->height(),
+                                                     size16(scaled(scr_w)), size16(scaled(scr_h)));
+        lbl_Show->move(origin.x() + (corner.left ? static_cast<int>(std::lround(*corner.left)) : 0),
+                       origin.y() + (corner.top ? static_cast<int>(std::lround(*corner.top)) : 0));
+        if (option_.PlaySize == 3) {
+            const FullScreenRoom room = full_screen_room(option_.LblPos, movie.height(), lbl_Show->height());
+            movie.setHeight(static_cast<int>(std::lround(room.height)));
+            if (room.top) movie.moveTop(origin.y() + static_cast<int>(std::lround(*room.top)));
+        }
     }
+    MediaPlayer1->setGeometry(movie);
 }
 
 void Form1::set_caption() {
@@ -197,6 +223,7 @@ void Form1::unload() {
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
+    follow_display_.stop();
     picfocus->releaseKeyboard();
     hide();
     emit unloading();

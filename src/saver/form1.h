@@ -11,11 +11,13 @@
 #include "platform/win_types.h"
 #include "saver_run.h"
 #include "settings/saver_option.h"
+#include "stage.h"
 
 namespace glimmerfen {
 
 class CaptionLabel;
 class CursorApi;
+class DisplayApi;
 class FocusBox;
 class MciService;
 class MediaPlayer;
@@ -30,6 +32,10 @@ public:
           std::unique_ptr<MciService> mci);
     ~Form1() override;
 
+    // The X screen's monitors and its sleep, given before the form is shown. Without it the
+    // form covers the run's window and never pauses the movie.
+    void use_display(std::unique_ptr<DisplayApi> display);
+
     // The start sequence: sized and parked off the screen, focus, the pointer hidden, the
     // first positions, init_dat, then shown full screen above the other windows.
     void set_form1();
@@ -37,7 +43,8 @@ public:
     void init_dat();
 
     // Under a screen-saver host of the desktop (XScreenSaver and the like): the same picture,
-    // drawn inside the host's window and following its size. Input, the pointer and the end
+    // drawn inside the host's window and following its size (scaled down in a window
+    // smaller than its monitor). Input, the pointer and the end
     // are the host's: no activity watch (the run is not in saver mode), no cursor change, no
     // keyboard grab, nothing raised. `windows` must outlive the form.
     void show_in_host(HWND host, WindowApi& windows);
@@ -55,6 +62,13 @@ protected:
 private:
     void set_caption();
     void setup_caption();
+    // Places the movie and the caption on the stage, from scratch: at the start and
+    // whenever the stage changes.
+    void place_controls();
+    void apply_caption_font();
+    // Follows the monitors (or the host's window) and the display's sleep.
+    void follow_display(HWND host, WindowApi* windows);
+    void start_following(HWND host, WindowApi* windows);
     void unload();
     bool on_bare_window(const QPointF& pos) const;
 
@@ -62,6 +76,7 @@ private:
     const SaverRun run_;
     std::unique_ptr<CursorApi> cursor_;
     std::unique_ptr<MciService> mci_;
+    std::unique_ptr<DisplayApi> display_;
     BgmPlayer music_;
     ActivityWatch watch_;
 
@@ -72,7 +87,12 @@ private:
     CaptionLabel* lbl_Show;
     MediaPlayer* MediaPlayer1;
 
-    QTimer follow_host_;  // keeps the form the size of the host's window
+    Stage stage_;
+    std::int16_t nat_w_ = 0, nat_h_ = 0;  // the movie's natural size, read once
+    bool caption_on_ = false;
+    bool laid_out_ = false;
+    bool paused_ = false;
+    QTimer follow_display_;
     bool pressed_on_bare_window_ = false;
     bool unloaded_ = false;
 };

@@ -1,41 +1,88 @@
 #include <QWindow>
 
+#include "focus_box.h"
 #include "form1.h"
+#include "move_ctl.h"
+#include "player/media_player.h"
+#include "x11/display_api.h"
 #include "x11/window_api.h"
 
 namespace glimmerfen {
 namespace {
 
-// How often the host's window is measured: hosts resize it rarely (a screen added or
-// turned), and a quarter of a second is soon enough to follow.
+// How often the monitors, the host's window and the display's sleep are looked at: a few
+// round trips to the X server, four times a second, follow a change within half a second.
 constexpr int kFollowMs = 250;
+
+QRect host_rect(WindowApi& windows, HWND host, bool& exists) {
+    RECT r;
+    exists = windows.GetWindowRect(host, &r) != 0;
+    return exists ? QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) : QRect();
+}
 
 }  // namespace
 
 void Form1::show_in_host(HWND host, WindowApi& windows) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
-    resize(run_.win_width, run_.win_height);
+    const Desktop desktop = display_ ? display_->desktop() : Desktop{};
+    const QRect run_window(0, 0, run_.win_width, run_.win_height);
+    bool exists = false;
+    if (host == 0) {
+        // The root window: the whole X screen, as in saver mode.
+        stage_ = display_ ? cover_stage(desktop) : Stage{run_window, run_window, 1};
+    } else {
+        const QRect r = host_rect(windows, host, exists);
+        stage_ = host_stage(exists ? r : run_window, desktop);
+    }
+    setGeometry(stage_.window);
     winId();  // the native window must exist before it can be put into the host's
-    // Host 0 is the root window: the form is then a top-level window covering the screen.
     if (host != 0) windows.SetParent(static_cast<HWND>(winId()), host);
-    move(0, 0);
+    if (host != 0) move(0, 0);
+    // The focus box has no part here, and must not show at the window's corner.
+    move_ctl(*picfocus, 30, 30, -50, 0);
 
     init_dat();
     if (unloaded_) return;
     show();
-    if (host == 0) return;
+    start_following(host, &windows);
+}
 
-    connect(&follow_host_, &QTimer::timeout, this, [this, host, &windows] {
-        RECT r;
-        if (!windows.GetWindowRect(host, &r)) {
+void Form1::start_following(HWND host, WindowApi* windows) {
+    connect(&follow_display_, &QTimer::timeout, this, [this, host, windows] { follow_display(host, windows); });
+    follow_display_.start(kFollowMs);
+}
+
+void Form1::follow_display(HWND host, WindowApi* windows) {
+    if (display_) {
+        // Nobody sees a blanked or powered-down display: decoding for it would only cost.
+        const bool asleep = display_->asleep();
+        if (asleep != paused_) {
+            paused_ = asleep;
+            MediaPlayer1->setPaused(asleep);
+        }
+    }
+    Stage now;
+    if (host != 0 && windows) {
+        bool exists = false;
+        const QRect r = host_rect(*windows, host, exists);
+        if (!exists) {
             // The host's window is gone: nothing is left to draw in.
             unload();
             return;
         }
-        const QSize size(r.right - r.left, r.bottom - r.top);
-        if (size != this->size()) resize(size);
-    });
-    follow_host_.start(kFollowMs);
+        now = host_stage(r, display_ ? display_->desktop() : Desktop{});
+    } else if (display_) {
+        now = cover_stage(display_->desktop());
+    } else {
+        return;
+    }
+    if (now == stage_) return;
+    stage_ = now;
+    if (host != 0)
+        resize(now.window.size());
+    else
+        setGeometry(now.window);
+    if (laid_out_) place_controls();
 }
 
 }  // namespace glimmerfen

@@ -1,8 +1,8 @@
 #include "app_start.h"
 
 #include "command_line.h"
-#include "x11/window_finder.h"
 #include "settings/saver_option.h"
+#include "x11/window_finder.h"
 
 namespace glimmerfen {
 
@@ -13,8 +13,8 @@ StartResult app_start(AppState& state, StartupServices& services) {
     if (saver != 0 || settings != 0) return StartResult::immediate_end;
 
     const ScreenMetrics screen = services.screen();
-    state.run.scr_w = screen_pixels(screen.width_twips, screen.twips_per_pixel_x);
-    state.run.scr_h = screen_pixels(screen.height_twips, screen.twips_per_pixel_y);
+    state.run.scr_w = pixels16(screen.width_pixels);
+    state.run.scr_h = pixels16(screen.height_pixels);
 
     load_option(state.option, services.store);
 

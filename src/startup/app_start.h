@@ -12,11 +12,11 @@ namespace glimmerfen {
 class SettingsStore;
 class WindowFinder;
 
+// The screen (the primary monitor) in pixels, exactly as the X server has it: a size
+// worked out through twips would be wrong wherever twips per pixel is not a whole number.
 struct ScreenMetrics {
-    double width_twips = 0;
-    double height_twips = 0;
-    double twips_per_pixel_x = 15;
-    double twips_per_pixel_y = 15;
+    int width_pixels = 0;
+    int height_pixels = 0;
 };
 
 // What app_start needs of the world, so that tests can stand in for it.

@@ -22,17 +22,9 @@ std::int32_t decode_pane_handle(std::string_view argument_text) {
     }
 }
 
-std::int16_t screen_pixels(double size_twips, double twips_per_pixel) {
-    try {
-        const std::int32_t size = cint32(size_twips);
-        const std::int32_t factor = cint32(twips_per_pixel);
-        if (factor == 0) return 0;
-        const std::int32_t pixels = size / factor;
-        return static_cast<std::int16_t>(std::clamp<std::int32_t>(pixels, std::numeric_limits<std::int16_t>::min(),
-                                                                  std::numeric_limits<std::int16_t>::max()));
-    } catch (const ConversionError&) {
-        return std::numeric_limits<std::int16_t>::max();
-    }
+std::int16_t pixels16(int pixels) {
+    return static_cast<std::int16_t>(
+        std::clamp<int>(pixels, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 }  // namespace glimmerfen

@@ -13,9 +13,7 @@ std::string decode_switch(std::string_view argument_text);
 // read as a leading number and rounded to 32 bits. A number that does not fit gives 0.
 std::int32_t decode_pane_handle(std::string_view argument_text);
 
-// Screen pixels from the screen's size in twips: both the size and the twips-per-pixel
-// factor are rounded to whole numbers first (a half to even), then divided with truncation;
-// a factor of 7.5 therefore counts as 8. A result beyond 16 bits is held at the limit.
-std::int16_t screen_pixels(double size_twips, double twips_per_pixel);
+// A screen's pixel count as the layout's 16-bit number, held at the limit beyond it.
+std::int16_t pixels16(int pixels);
 
 }  // namespace glimmerfen

@@ -20,6 +20,7 @@
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
 #include "x11/window_finder.h"
+#include "x11/x11_display_api.h"
 #include "x11/x_connection.h"
 #include "real_modes.h"
 
@@ -83,8 +84,9 @@ int run_program(int argc, char** argv) {
     RealModes modes(x);
     StartupServices services{
         finder,
-        [] {
-            return ScreenMetrics{screen_width_twips(), screen_height_twips(), twips_per_pixel_x(), twips_per_pixel_y()};
+        [&x] {
+            const QRect primary = X11DisplayApi(x).desktop().primary;
+            return ScreenMetrics{primary.width(), primary.height()};
         },
         store,
         argument_text(argc, argv),

@@ -10,6 +10,7 @@
 #include "mci/mci.h"
 #include "platform/settings_store.h"
 #include "x11/x11_cursor_api.h"
+#include "x11/x11_display_api.h"
 #include "x11/x11_window_api.h"
 #include "x11/x_connection.h"
 #include "preview/preview_mode.h"
@@ -24,6 +25,7 @@ Form1* load_form1(AppState& state, XConnection& x) {
     auto* form = new Form1(state.option, run, std::make_unique<X11CursorApi>(x), make_mci_service());
     // Form1 is the saver's only window: the process ends when it is unloaded.
     QObject::connect(form, &Form1::unloading, [] { QCoreApplication::exit(0); });
+    form->use_display(std::make_unique<X11DisplayApi>(x));
     return form;
 }
 
@@ -47,7 +49,7 @@ bool RealModes::run_hosted_saver(AppState& state, HWND host) {
     // The host's window is the saver's screen. Not in saver mode: the host owns the input.
     QSize size;
     if (host == 0) {
-        size = QGuiApplication::primaryScreen()->size();
+        size = X11DisplayApi(x_).desktop().primary.size();
     } else {
         RECT r;
         if (!windows_->GetWindowRect(host, &r)) return false;  // no such window: nothing to draw in

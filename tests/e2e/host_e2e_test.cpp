@@ -54,13 +54,15 @@ protected:
         return eventually([&] { return near_colour(pixel(px, py), colour); }, 10s);
     }
 
-    // The movie centred in the host's window on the chosen background, the caption in the
-    // host's bottom-right corner.
+    // The screen's layout scaled to the host's window (640 / 1024): the movie, 200 x 150,
+    // centred on the chosen background, the caption in the host's bottom-right corner.
     void expect_picture_in_host() const {
         EXPECT_TRUE(shows(320, 240, kRed)) << "movie centre";
-        EXPECT_TRUE(shows(162, 122, kRed)) << "movie top-left";
-        EXPECT_TRUE(shows(477, 357, kRed)) << "movie bottom-right";
-        EXPECT_TRUE(shows(150, 240, kGreen)) << "background left of the movie";
+        EXPECT_TRUE(shows(222, 167, kRed)) << "movie top-left";
+        EXPECT_TRUE(shows(417, 312, kRed)) << "movie bottom-right";
+        EXPECT_TRUE(shows(216, 240, kGreen)) << "background left of the movie";
+        EXPECT_TRUE(shows(320, 161, kGreen)) << "background above the movie";
+        EXPECT_TRUE(shows(0, 5, kGreen)) << "no focus box at the corner";
         EXPECT_TRUE(shows(5, 5, kGreen)) << "background at the host's corner";
         EXPECT_TRUE(shows(kHostW - 2, kHostH - 2, kBlue)) << "caption in the host's bottom-right corner";
         EXPECT_FALSE(near_colour(pixel(kHostW + 5, 5), kGreen)) << "nothing drawn outside the host's window";
@@ -105,7 +107,7 @@ TEST_F(HostE2E, WindowIdFromTheSettingsApp) {
     expect_clean_end_on_sigterm(saver);
 }
 
-TEST_F(HostE2E, InputIsTheHostsAndTheFormFollowsTheHostsSize) {
+TEST_F(HostE2E, InputIsTheHostsAndTheLayoutFollowsTheHostsSize) {
     Child saver({program_path(), "-root"}, env(std::to_string(host.id())));
     ASSERT_TRUE(shows(320, 240, kRed));
     x.xdotool({"mousemove", "100", "100"});
@@ -117,7 +119,63 @@ TEST_F(HostE2E, InputIsTheHostsAndTheFormFollowsTheHostsSize) {
 
     XResizeWindow(x.connection(), host.id(), 800, 600);
     XSync(x.connection(), False);
-    EXPECT_TRUE(shows(790, 590, kGreen)) << "the form grew with the host's window";
+    EXPECT_TRUE(shows(799, 599, kBlue)) << "the caption at the new corner";
+    EXPECT_TRUE(shows(kHostW - 2, kHostH - 2, kGreen)) << "and no longer at the old one";
+    EXPECT_TRUE(shows(400, 300, kRed)) << "the movie centred again";
+}
+
+TEST_F(HostE2E, SigtermWithTheWindowDestroyedAtOnceEndsCleanly) {
+    for (int i = 0; i < 20; ++i) {
+        ForeignWindow window(x, "host screen", kHostW, kHostH);
+        // On one processor, as on a small machine, the end races the movie's own output.
+        Child saver({"taskset", "-c", "0", program_path(), "--window-id", std::to_string(window.id())}, env(""));
+        ASSERT_TRUE(shows(320, 240, kRed)) << "run " << i;
+        // As XScreenSaver does on unlock: the signal and the window's end together.
+        saver.signal(SIGTERM);
+        XDestroyWindow(x.connection(), window.id());
+        XSync(x.connection(), False);
+        ASSERT_TRUE(saver.wait_exit(5s)) << "run " << i;
+        EXPECT_EQ(saver.exit_code(), 0) << "run " << i;
+        EXPECT_EQ(saver.err().find("rror"), std::string::npos) << "run " << i << ": " << saver.err();
+        XClearWindow(x.connection(), host.id());
+        XSync(x.connection(), False);
+        ASSERT_TRUE(eventually([&] { return !near_colour(pixel(320, 240), kRed); }, 5s));
+    }
+}
+
+// XScreenSaver's settings preview on a large screen: the whole screen's layout in small.
+TEST(ScaledHostE2E, SmallHostWindowShowsTheScreensLayoutScaledDown) {
+    Xvfb x(2560, 1440);
+    TempDir dir;
+    ForeignWindow host(x, "preview", 640, 360);
+    make_media(dir.file("red.mp4"), "color=c=0xff0000:s=320x240");
+    write_settings(dir.path(), {{"MovName", dir.file("red.mp4")},
+                                {"PlaySize", "1"},
+                                {"BGColor", "65280"},
+                                {"Strflg", "1"},
+                                {"LblStr", "WWWW"},
+                                {"LblFontSize", "40"},
+                                {"LblBColor", "16711680"},
+                                {"LblPos", "3"}});
+    auto e = x.env();
+    e["XDG_CONFIG_HOME"] = dir.path();
+    Child saver({program_path(), "--window-id", std::to_string(host.id())}, e);
+    auto shows = [&](int px, int py, QRgb colour) {
+        return eventually([&] { return near_colour(x.grab(px, py, 1, 1).pixel(0, 0), colour); }, 10s);
+    };
+    // At a quarter: the movie 80 x 60 at (280, 150).
+    EXPECT_TRUE(shows(282, 152, kRed)) << "movie top-left";
+    EXPECT_TRUE(shows(357, 207, kRed)) << "movie bottom-right";
+    EXPECT_TRUE(shows(277, 180, kGreen)) << "left of the movie";
+    EXPECT_TRUE(shows(320, 212, kGreen)) << "below the movie";
+    EXPECT_TRUE(shows(639, 359, kBlue)) << "caption in the corner";
+    // A 40-point caption is over 50 pixels high on the screen; here a quarter of that.
+    const QImage s = x.grab(0, 0, 640, 360);
+    int h = 0;
+    while (h < 360 && near_colour(s.pixel(639, 359 - h), kBlue, 40)) ++h;
+    EXPECT_GT(h, 8);
+    EXPECT_LT(h, 25);
+    for (int py = 0; py < 12; ++py) EXPECT_TRUE(near_colour(s.pixel(0, py), kGreen)) << "no focus box at 0," << py;
 }
 
 TEST_F(HostE2E, EndsWhenTheHostsWindowIsDestroyed) {

@@ -1,12 +1,15 @@
 // The saver as the user meets it: the real program with "/s" on a private X server, a movie
 // made by ffmpeg, screenshots read back pixel by pixel, real pointer and keyboard input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -14,6 +17,7 @@
 
 // After the toolkit's headers (in the harness): Xlib's macros would break them.
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/scrnsaver.h>
 
 using namespace glimmerfen::test;
 
@@ -36,6 +40,10 @@ void make_movie(const std::string& path, const std::string& colour_hex) {
 
 struct Rect {
     int x, y, w, h;
+    friend bool operator==(const Rect&, const Rect&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Rect& r) {
+        return o << r.w << "x" << r.h << "+" << r.x << "+" << r.y;
+    }
 };
 
 class SaverE2EBase : public ::testing::Test {
@@ -147,7 +155,103 @@ protected:
     SaverWideScreenE2E() : SaverE2EBase(2560, 1440) {}
 };
 
+// The same screen at a logical DPI where twips per pixel may not be a whole number.
+class SaverDpiE2E : public SaverE2EBase, public ::testing::WithParamInterface<int> {
+protected:
+    SaverDpiE2E() : SaverE2EBase(2560, 1440) {}
+};
+
+bool server_saver_on(Display* d) {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    const bool on = XScreenSaverQueryInfo(d, DefaultRootWindow(d), info) && info->state == ScreenSaverOn;
+    XFree(info);
+    return on;
+}
+
+void xset_s(const Xvfb& x, const char* what) { ASSERT_EQ(run({"xset", "s", what}, x.env()), 0); }
+
+// CPU time (user and system) the process spends over `span`, in seconds.
+double cpu_seconds_over(int pid, Ms span) {
+    auto ticks = [pid] {
+        std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        long utime = 0, stime = 0;
+        // After the name: state is field 3, utime 14, stime 15.
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14) utime = std::stol(field);
+            if (i == 15) stime = std::stol(field);
+        }
+        return utime + stime;
+    };
+    const long before = ticks();
+    std::this_thread::sleep_for(span);
+    return static_cast<double>(ticks() - before) / sysconf(_SC_CLK_TCK);
+}
+
 }  // namespace
+
+TEST_P(SaverDpiE2E, WindowAndFullScreenMovieCoverTheScreenExactly) {
+    const std::string resources = dir.file("resources");
+    std::ofstream(resources) << "Xft.dpi: " << GetParam() << "\n";
+    ASSERT_EQ(run({"xrdb", "-merge", resources}, x.env()), 0);
+    auto saver = start({{"PlaySize", "3"},
+                        {"Strflg", "1"},
+                        {"LblStr", "WWWW"},
+                        {"LblFontSize", "20"},
+                        {"LblBColor", kBlueStored},
+                        {"LblPos", "3"}});
+    ASSERT_TRUE(shows(2559, 1439, kBlue)) << "the caption in the screen's corner";
+    const Window w = x.find_window("SAVER Screen");
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(x.connection(), w, &a));
+    int left = -1, top = -1;
+    Window child;
+    XTranslateCoordinates(x.connection(), w, x.root(), 0, 0, &left, &top, &child);
+    EXPECT_EQ((Rect{left, top, a.width, a.height}), (Rect{0, 0, 2560, 1440}));
+
+    const Rect box = caption_box(x.grab(), true, true);
+    EXPECT_TRUE(shows(0, 0, kRed)) << "the movie at the top-left corner";
+    EXPECT_TRUE(shows(2559, 0, kRed)) << "the movie at the top-right corner";
+    EXPECT_TRUE(shows(0, 1439 - box.h - 1, kRed)) << "the movie down to the caption's top";
+    EXPECT_TRUE(shows(0, 1439, kGreen)) << "the background beside the caption";
+    EXPECT_GT(box.x, 2000) << "the whole caption inside the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, SaverDpiE2E, ::testing::Values(96, 100, 106, 110, 120, 144, 168, 192, 240, 288));
+
+TEST_F(SaverE2E, TheServersSaverIsTurnedOffOnceAtTheStartAndNeverAgain) {
+    xset_s(x, "activate");
+    ASSERT_TRUE(eventually([&] { return server_saver_on(x.connection()); }, 5s));
+    auto saver = start();
+    ASSERT_TRUE(shows(512, 384, kRed));
+    EXPECT_FALSE(server_saver_on(x.connection())) << "the movie is seen";
+
+    xset_s(x, "activate");
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(server_saver_on(x.connection())) << "the server's own saver may blank the display later";
+    EXPECT_TRUE(saver->running());
+}
+
+TEST_F(SaverE2E, TheMovieRestsWhileTheServersSaverIsOn) {
+    const std::string busy = dir.file("busy.mp4");
+    make_media(busy, "testsrc=s=640x480:r=30", 10);
+    auto saver = start({{"MovName", busy}});
+    ASSERT_TRUE(eventually([&] { return !near_colour(pixel(512, 384), kGreen); }, 10s)) << "the movie plays";
+    const double playing = cpu_seconds_over(saver->pid(), 3s);
+
+    xset_s(x, "activate");
+    std::this_thread::sleep_for(1s);
+    const double resting = cpu_seconds_over(saver->pid(), 3s);
+    EXPECT_LT(resting, playing / 5) << "playing " << playing << " s, resting " << resting << " s";
+
+    xset_s(x, "reset");
+    std::this_thread::sleep_for(1s);
+    const double back = cpu_seconds_over(saver->pid(), 3s);
+    EXPECT_GT(back, playing / 3) << "playing " << playing << " s, back " << back << " s";
+    EXPECT_TRUE(saver->running());
+}
 
 TEST_F(SaverWideScreenE2E, CoversAScreenWiderThanSixteenBitsOfTwips) {
     auto saver = start({{"PlaySize", "3"}});

@@ -90,8 +90,8 @@ TempDir::~TempDir() {
     // A test may have made a folder read-only; give the owner its rights back first.
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ec);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
 }
@@ -141,7 +141,9 @@ bool Child::running() {
     return true;
 }
 
-bool Child::wait_exit(Ms timeout) { return eventually([this] { return !running(); }, timeout); }
+bool Child::wait_exit(Ms timeout) {
+    return eventually([this] { return !running(); }, timeout);
+}
 
 void Child::signal(int sig) {
     if (!reaped_) ::kill(pid_, sig);
@@ -166,13 +168,23 @@ bool eventually(const std::function<bool()>& condition, Ms timeout) {
 }
 
 Xvfb::Xvfb(int width, int height, int depth, int dpi) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    start({"Xvfb", "-screen", "0", screen, "-dpi", std::to_string(dpi)}, {});
+}
+
+Xvfb::Xvfb(const Xvfb& host, const std::vector<std::string>& xephyr_args) {
+    std::vector<std::string> argv{"Xephyr", "-no-host-grab"};
+    argv.insert(argv.end(), xephyr_args.begin(), xephyr_args.end());
+    start(argv, host.env());
+}
+
+void Xvfb::start(std::vector<std::string> argv, const std::map<std::string, std::string>& env) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     // -displayfd picks a free display number and tells it through the pipe: safe in parallel.
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    server_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                                               "0", screen, "-dpi", std::to_string(dpi), "-nolisten",
-                                                               "tcp", "-noreset"});
+    for (const char* a : {"-displayfd", "", "-nolisten", "tcp", "-noreset"}) argv.emplace_back(a);
+    argv[argv.size() - 4] = std::to_string(fds[1]);
+    server_ = std::make_unique<Child>(argv, env);
     close(fds[1]);
     std::string number;
     char c;
@@ -266,9 +278,15 @@ std::string read_file(const std::string& path) {
 }
 
 void make_media(const std::string& path, const std::string& lavfi_source, double seconds) {
-    std::vector<std::string> argv{"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                  lavfi_source + (lavfi_source.find('=') == std::string::npos ? "=" : ":") +
-                                      "d=" + std::to_string(seconds)};
+    std::vector<std::string> argv{
+        "ffmpeg",
+        "-loglevel",
+        "error",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
+        lavfi_source + (lavfi_source.find('=') == std::string::npos ? "=" : ":") + "d=" + std::to_string(seconds)};
     const bool audio = lavfi_source.rfind("sine", 0) == 0;
     if (!audio) argv.insert(argv.end(), {"-r", "25", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
     argv.push_back(path);

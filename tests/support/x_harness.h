@@ -69,6 +69,10 @@ int run(const std::vector<std::string>& argv, const std::map<std::string, std::s
 class Xvfb {
 public:
     explicit Xvfb(int width = 1024, int height = 768, int depth = 24, int dpi = 96);
+    // A nested server (Xephyr) shown inside `host`, for what Xvfb cannot do: several
+    // Xinerama heads ("+xinerama -screen 1280x720 -screen 1280x720"), a screen that RandR
+    // resizes ("-resizeable").
+    Xvfb(const Xvfb& host, const std::vector<std::string>& xephyr_args);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -92,6 +96,8 @@ public:
     Window find_window(const std::string& name, Ms timeout = 0ms) const;
 
 private:
+    void start(std::vector<std::string> argv, const std::map<std::string, std::string>& env);
+
     TempDir runtime_dir_;
     std::unique_ptr<Child> server_;
     std::string name_;

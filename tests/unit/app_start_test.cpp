@@ -60,7 +60,7 @@ struct Harness {
     FakeStore store;
     RecordingModes modes;
     std::vector<std::string> events;
-    ScreenMetrics metrics{1280 * 15.0, 1024 * 15.0, 15, 15};
+    ScreenMetrics metrics{1280, 1024};
 
     StartResult start(const std::string& text, AppState& state) {
         StartupServices services{windows,

@@ -38,15 +38,3 @@ TEST(CommandLine, SwitchAndPaneHandleOfEveryArgumentForm) {
         EXPECT_EQ(decode_pane_handle(c.text), c.handle) << "'" << c.text << "'";
     }
 }
-
-TEST(CommandLine, ScreenPixelsRoundBeforeTheyDivide) {
-    struct Case {
-        double pixels, factor;
-        int out;
-    } cases[] = {
-        {1024, 15, 1024}, {1920, 12, 1920}, {2560, 10, 2560},
-        {1920, 7.5, 1800},  // 14400 twips / 8: the factor rounds to 8 first
-        {3840, 15, 3840},   // 57600 twips: more than 16 bits of twips is fine
-    };
-    for (const Case& c : cases) EXPECT_EQ(screen_pixels(c.pixels * c.factor, c.factor), c.out) << c.factor;
-}

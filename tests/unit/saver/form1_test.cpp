@@ -7,10 +7,14 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <chrono>
 
 #include "fake_cursor_api.h"
 #include "mci/mci.h"
+#include "player/media_player.h"
+#include "saver/caption_label.h"
 #include "saver/focus_box.h"
+#include "x11/display_api.h"
 
 using namespace glimmerfen;
 using glimmerfen::test::FakeCursorApi;
@@ -39,6 +43,25 @@ SaverRun screen_run() {
     run.win_width = 640;
     run.win_height = 480;
     return run;
+}
+
+// Two monitors, the primary one on the right; the display asleep when the test says.
+struct FakeDisplay : DisplayApi {
+    bool* asleep_now;
+    int* resets;
+    FakeDisplay(bool* asleep, int* reset_count) : asleep_now(asleep), resets(reset_count) {}
+    Desktop desktop() override {
+        return {
+            QRect(0, 0, 3200, 1080), QRect(1280, 0, 1920, 1080), {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)}};
+    }
+    bool asleep() override { return *asleep_now; }
+    void reset_server_saver() override { ++*resets; }
+};
+
+bool within_seconds(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition() && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents();
+    return condition();
 }
 
 void press_key_on(FocusBox* box) {
@@ -91,4 +114,35 @@ TEST(Form1, HandlersDoNothingOutsideSaverMode) {
     press_key_on(form.findChild<FocusBox*>());
     EXPECT_FALSE(form.unloaded());
     EXPECT_EQ(api->count, -1);
+}
+
+TEST(Form1, CoversEveryMonitorLaysOutOnThePrimaryAndRestsWhileTheDisplaySleeps) {
+    SaverOption option;
+    option.PlaySize = 3;
+    option.Strflg = 1;
+    option.LblStr = "caption";
+    option.LblPos = 0;
+    bool asleep = false;
+    int resets = 0;
+    std::vector<std::string> mci_log;
+    QPointer<Form1> form =
+        new Form1(option, screen_run(), std::make_unique<FakeCursorApi>(), std::make_unique<CountingMci>(&mci_log));
+    form->use_display(std::make_unique<FakeDisplay>(&asleep, &resets));
+    form->set_form1();
+
+    EXPECT_EQ(form->geometry(), QRect(0, 0, 3200, 1080));
+    const auto* label = form->findChild<CaptionLabel*>();
+    auto* movie = form->findChild<MediaPlayer*>();
+    ASSERT_GT(label->height(), 0);
+    EXPECT_EQ(label->pos(), QPoint(1280, 0)) << "the caption in the primary's top-left corner";
+    EXPECT_EQ(movie->geometry(), QRect(1280, label->height(), 1920, 1080 - label->height()))
+        << "full screen is the primary monitor, below the caption";
+    EXPECT_EQ(resets, 1) << "the server's saver turned off at the start";
+
+    asleep = true;
+    EXPECT_TRUE(within_seconds([&] { return movie->Paused(); }));
+    asleep = false;
+    EXPECT_TRUE(within_seconds([&] { return !movie->Paused(); }));
+    EXPECT_EQ(resets, 1) << "and never again";
+    delete form.data();
 }

@@ -1,0 +1,28 @@
+#pragma once
+// Where the saver draws: the window it covers and the screen its layout is made for. In
+// saver mode the window is the whole X screen and the layout is the primary monitor's; in
+// a host's window smaller than its monitor the layout is the monitor's, scaled down.
+#include <QRect>
+#include <QSize>
+
+#include "x11/display_api.h"
+
+namespace glimmerfen {
+
+struct Stage {
+    QRect window;      // the form's geometry (root coordinates when it is a top-level window)
+    QRect screen;      // the layout's screen in the form's coordinates, its size unscaled
+    double scale = 1;  // form pixels per layout pixel
+
+    friend bool operator==(const Stage&, const Stage&) = default;
+};
+
+// Every monitor covered; the layout on the primary one.
+Stage cover_stage(const Desktop& desktop);
+
+// Inside a host's window of `host` (root coordinates). Smaller than the monitor that holds
+// its centre: that monitor's layout at window width / monitor width. Otherwise the window
+// is the screen, at scale 1.
+Stage host_stage(const QRect& host, const Desktop& desktop);
+
+}  // namespace glimmerfen

@@ -1,0 +1,31 @@
+#pragma once
+// The X screen as a whole, beyond the one screen the saver's layout is made for: its
+// monitors, which of them is the primary one, and whether the display is asleep (the X
+// server's own saver on, or the monitor powered down).
+#include <QPoint>
+#include <QRect>
+#include <vector>
+
+namespace glimmerfen {
+
+struct Desktop {
+    QRect root;                   // the whole X screen, every monitor inside it
+    QRect primary;                // the primary monitor, in root coordinates
+    std::vector<QRect> monitors;  // every monitor, the primary one included
+};
+
+// The monitor that holds `point`, or else the primary one.
+QRect monitor_at(const Desktop& desktop, QPoint point);
+
+class DisplayApi {
+public:
+    virtual ~DisplayApi() = default;
+    // Asked afresh on every call: monitors come and go while the saver runs.
+    virtual Desktop desktop() = 0;
+    // True while the server's saver blanks the screen or the monitor is not powered on.
+    virtual bool asleep() = 0;
+    // Turns the server's saver off now, as an input would; its timer starts again.
+    virtual void reset_server_saver() = 0;
+};
+
+}  // namespace glimmerfen

@@ -1,0 +1,46 @@
+#include "saver/stage.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerfen;
+
+namespace {
+
+// Two monitors side by side, the primary one on the right.
+const Desktop kTwo{
+    QRect(0, 0, 4480, 1440), QRect(1920, 0, 2560, 1440), {QRect(0, 0, 1920, 1080), QRect(1920, 0, 2560, 1440)}};
+
+}  // namespace
+
+TEST(Stage, CoverIsTheWholeScreenWithTheLayoutOnThePrimaryMonitor) {
+    const Stage s = cover_stage(kTwo);
+    EXPECT_EQ(s.window, QRect(0, 0, 4480, 1440));
+    EXPECT_EQ(s.screen, QRect(1920, 0, 2560, 1440));
+    EXPECT_EQ(s.scale, 1);
+}
+
+TEST(Stage, HostWindowScaledByItsMonitor) {
+    struct Case {
+        const char* what;
+        QRect host;
+        QRect screen;
+        double scale;
+    } cases[] = {
+        {"a preview on the primary", QRect(2000, 100, 640, 360), QRect(0, 0, 2560, 1440), 0.25},
+        {"a preview on the smaller monitor", QRect(10, 10, 480, 270), QRect(0, 0, 1920, 1080), 0.25},
+        {"a full-screen window of the host", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1},
+        {"wider than its monitor", QRect(0, 0, 4480, 1440), QRect(0, 0, 4480, 1440), 1},
+    };
+    for (const Case& c : cases) {
+        const Stage s = host_stage(c.host, kTwo);
+        EXPECT_EQ(s.window, QRect(QPoint(0, 0), c.host.size())) << c.what;
+        EXPECT_EQ(s.screen, c.screen) << c.what;
+        EXPECT_DOUBLE_EQ(s.scale, c.scale) << c.what;
+    }
+}
+
+TEST(Stage, HostWithoutKnownMonitorsIsItsOwnScreen) {
+    const Stage s = host_stage(QRect(5, 5, 570, 320), Desktop{});
+    EXPECT_EQ(s.screen, QRect(0, 0, 570, 320));
+    EXPECT_EQ(s.scale, 1);
+}
