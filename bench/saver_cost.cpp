@@ -213,7 +213,8 @@ void music(Bench& b, const std::string& clip, const std::string& folder, int pai
 void memory(Bench& b, const std::string& clip) {
     std::fprintf(stderr, "memory by mapping...\n");
     const auto saver = b.resident_after({program_path(), "/s"}, b.env({{"MovName", clip}, {"PlaySize", "3"}}));
-    const auto mpv = b.resident_after(mpv_at_zoom(clip, 0), b.env({}));
+    // Against mpv with the output the saver ends up with on this server.
+    const auto mpv = b.resident_after(mpv_at_zoom(clip, 0, kSoftwareVo), b.env({}));
     std::map<std::string, long> names;
     long saver_total = 0, mpv_total = 0;
     for (const auto& [n, kb] : saver) {
@@ -231,7 +232,8 @@ void memory(Bench& b, const std::string& clip) {
     }
     std::sort(diffs.begin(), diffs.end(),
               [](const auto& a, const auto& c) { return std::abs(a.first) > std::abs(c.first); });
-    std::printf("\n### Resident memory, saver (`/s`, full screen) against mpv, by mapping\n\n");
+    std::printf("\n### Resident memory, saver (`/s`, full screen) against mpv (`--vo=%s`), by mapping\n\n",
+                kSoftwareVo);
     std::printf("total: saver %ld kB, mpv %ld kB, difference %+ld kB\n\n", saver_total, mpv_total,
                 saver_total - mpv_total);
     std::printf("| mapping | saver kB | mpv kB | difference kB |\n|---|---|---|---|\n");
