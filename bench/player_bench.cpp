@@ -205,14 +205,7 @@ int main(int argc, char** argv) {
         env.erase("WAYLAND_DISPLAY");
         env.erase("XAUTHORITY");
         env["XDG_CONFIG_HOME"] = config.path();
-        write_settings(config.path(), {{"MovName", movie},
-                                       {"PlaySize", "3"},
-                                       {"Dateflg", "0"},
-                                       {"Timeflg", "0"},
-                                       {"Strflg", "0"},
-                                       {"BgmName", ""},
-                                       {"MovVol", "0"},
-                                       {"Muteflg", "0"}});
+        write_settings(config.path(), movie_only_settings(movie, "3"));
         return env;
     };
 

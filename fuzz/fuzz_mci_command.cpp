@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "mci/media_kind.h"
+#include "mci/decoded_size.h"
 #include "mci/mci_command.h"
+#include "mci/media_kind.h"
 #include "mci/midi_length.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)glimmerfen::device_type_from_ending(text);
     (void)glimmerfen::parse_cda(text);
     (void)glimmerfen::midi_length_ms(text);
+    (void)glimmerfen::wav_decoded_bytes(text, size, glimmerfen::MixerFormat{});
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "colour_box.h"
+#include "drop_down_list.h"
 #include "platform/colour_value.h"
 #include "platform/app_icon.h"
 #include "platform/settings_store.h"
@@ -94,8 +95,8 @@ frmSet::~frmSet() = default;
 void frmSet::connect_handlers() {
     for (QCheckBox* box : {c_.Check2, c_.Check3, c_.Check4, c_.Check5, c_.Check6})
         connect(box, &QCheckBox::toggled, this, [this] { show_sample(); });
-    for (QComboBox* list : {c_.Combo1, c_.Combo2})
-        connect(list, &QComboBox::currentIndexChanged, this, [this] { show_sample(); });
+    for (DropDownList* list : {c_.Combo1, c_.Combo2})
+        connect(list, &DropDownList::Click, this, [this] { show_sample(); });
     for (int i = 0; i < static_cast<int>(c_.Colorbox.size()); ++i)
         connect(c_.Colorbox[i], &ColourBox::clicked, this, [this, i] { Colorbox_Click(i); });
     connect(c_.Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -107,13 +108,15 @@ void frmSet::connect_handlers() {
 void frmSet::set_frmSet() {
     winId();  // loaded: the window exists, still hidden
 
-    // Centred in twips, from the outer size, with the halving kept fractional.
+    // Centred in twips by the outer size, the window manager's frame included, with the
+    // halving kept fractional; the client area then goes inside that frame.
+    const FrameExtents frame = services_.prepare_frame(this);
     const double tx = twips_per_pixel_x();
     const double ty = twips_per_pixel_y();
-    const QSize outer = frameGeometry().size();
+    const QSize outer = size() + QSize(frame.left + frame.right, frame.top + frame.bottom);
     const float left = static_cast<float>((screen_width_twips() - outer.width() * tx) / 2);
     const float top = static_cast<float>((screen_height_twips() - outer.height() * ty) / 2);
-    move(qRound(left / tx), qRound(top / ty));
+    setGeometry(QRect(QPoint(qRound(left / tx) + frame.left, qRound(top / ty) + frame.top), size()));
 
     // The fill. The check boxes and lists raise their Click events as they change, and
     // each of those rebuilds the sample; nothing else does here.
@@ -129,7 +132,7 @@ void frmSet::set_frmSet() {
     QStringList sizes;
     for (const char* s : kFontSizes) sizes << QString::fromLatin1(s);
     fill_list(c_.Combo1, sizes);
-    select_first_equal(c_.Combo2, o.LblFontName);
+    select_font(o.LblFontName);
     select_first_equal(c_.Combo1, QString::number(o.LblFontSize));
     c_.Check2->setChecked(o.Dateflg != 0);
     c_.Check3->setChecked(o.Timeflg != 0);
@@ -142,6 +145,21 @@ void frmSet::set_frmSet() {
     c_.boxLabel->setText(o.LblStr);
 
     show();
+}
+
+// The first entry equal to the stored name; failing that, the entry of the family that
+// the name names otherwise (in another language, or with a foundry), which keeps the
+// stored name for OK.
+void frmSet::select_font(const QString& stored) {
+    select_first_equal(c_.Combo2, stored);
+    if (c_.Combo2->currentIndex() >= 0) return;
+    QStringList listed;
+    for (int i = 0; i < c_.Combo2->count(); ++i) listed << c_.Combo2->itemText(i);
+    const QString family = services_.family_named(stored, listed);
+    const int entry = family.isEmpty() ? -1 : c_.Combo2->findText(family, Qt::MatchExactly);
+    if (entry < 0) return;
+    c_.Combo2->setItemData(entry, stored);
+    c_.Combo2->setCurrentIndex(entry);
 }
 
 // The caption rule with the dialog's check boxes in place of the stored flags, and the
@@ -210,7 +228,9 @@ void frmSet::Command1_Click() {
         o.LblFontSize = cint16(c_.Combo1->currentText().toStdString());
     } catch (const ConversionError&) {
     }
-    o.LblFontName = c_.Combo2->currentText();
+    // An entry selected for a stored name of its family keeps that name as it was stored.
+    const QVariant stored_name = c_.Combo2->currentData();
+    o.LblFontName = stored_name.isValid() ? stored_name.toString() : c_.Combo2->currentText();
     o.LblFontItalic = value_of(c_.Check5);
     o.LblFontBold = value_of(c_.Check6);
     if (const auto corner = first_on(c_.Option1)) o.LblPos = *corner;

@@ -40,6 +40,7 @@ protected:
 
 private:
     void connect_handlers();
+    void select_font(const QString& stored);
     void show_sample();
     void Colorbox_Click(int index);
     void Command1_Click();  // OK

@@ -9,10 +9,14 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "colour_box.h"
+#include "drop_down_list.h"
+#include "horizontal_scroll_bar.h"
+#include "option_group.h"
 #include "platform/toolkit.h"
 #include "sample_label.h"
 
@@ -32,17 +36,35 @@ public:
         return w;
     }
 
+    // Makes the option buttons one stop of the tab order, at the place of the member that
+    // comes first in it, with the members side by side in the order of their indices.
+    // Returns that first member.
+    QRadioButton* group(const std::array<QRadioButton*, 4>& members) {
+        int first_tab = std::numeric_limits<int>::max();
+        QRadioButton* first = nullptr;
+        for (auto& [tab, w] : tab_order_)
+            for (QRadioButton* m : members)
+                if (w == m && tab < first_tab) first_tab = tab, first = m;
+        for (auto& [tab, w] : tab_order_)
+            for (QRadioButton* m : members)
+                if (w == m) tab = first_tab;
+        return first;
+    }
+
     // The tab order runs across the frames, as one list for the whole dialog.
     void apply_tab_order() {
         std::stable_sort(tab_order_.begin(), tab_order_.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         QWidget* previous = nullptr;
+        bool focused = false;
         for (const auto& [tab, w] : tab_order_) {
             if (w->focusPolicy() == Qt::NoFocus) continue;
-            if (previous)
-                QWidget::setTabOrder(previous, w);
-            else
-                w->setFocus(Qt::TabFocusReason);  // the first tab stop has the focus when the dialog shows
+            if (previous) QWidget::setTabOrder(previous, w);
+            // The first tab stop has the focus when the dialog shows.
+            if (!focused && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                focused = true;
+            }
             previous = w;
         }
     }
@@ -87,7 +109,7 @@ FrmSetControls build_frm_set_controls(QWidget* form) {
 
     // Movie volume.
     c.Label2 = p.place(new QLabel(u8("MIN"), c.Frame4), "Label2", 120, 240, 375, 255, 17);
-    c.HScroll1 = p.place(new QScrollBar(Qt::Horizontal, c.Frame4), "HScroll1", 600, 240, 2055, 255, 16);
+    c.HScroll1 = p.place(new HorizontalScrollBar(c.Frame4), "HScroll1", 600, 240, 2055, 255, 16);
     c.Label3 = p.place(new QLabel(u8("MAX"), c.Frame4), "Label3", 2760, 240, 375, 255, 18);
     c.Check1 = p.place(new QCheckBox(u8("消音"), c.Frame4), "Check1", 120, 600, 855, 255, 19);
     c.HScroll1->setRange(-1000, 0);
@@ -108,9 +130,9 @@ FrmSetControls build_frm_set_controls(QWidget* form) {
     c.Label6 = p.place(new QLabel(u8("背景色"), c.Frame5), "Label6", 1680, 480, 615, 255, 24);
     c.Colorbox[2] = p.place(new ColourBox(c.Frame5), "Colorbox(2)", 2280, 480, 255, 255, 28);
     c.Label7 = p.place(new QLabel(u8("フォント"), c.Frame5), "Label7", 2640, 240, 570, 180, 32);
-    c.Combo2 = p.place(new QComboBox(c.Frame5), "Combo2", 3240, 240, 1815, 300, 31);
+    c.Combo2 = p.place(new DropDownList(c.Frame5), "Combo2", 3240, 240, 1815, 300, 31);
     c.Label5 = p.place(new QLabel(u8("文字サイズ"), c.Frame5), "Label5", 3240, 600, 975, 255, 30);
-    c.Combo1 = p.place(new QComboBox(c.Frame5), "Combo1", 4200, 600, 855, 300, 29);
+    c.Combo1 = p.place(new DropDownList(c.Frame5), "Combo1", 4200, 600, 855, 300, 29);
     c.Check2 = p.place(new QCheckBox(u8("日付"), c.Frame5), "Check2", 120, 960, 735, 255, 21);
     c.Check3 = p.place(new QCheckBox(u8("時刻"), c.Frame5), "Check3", 960, 960, 735, 255, 22);
     c.Check5 = p.place(new QCheckBox(u8("イタリック"), c.Frame5), "Check5", 2760, 960, 1095, 255, 33);
@@ -136,10 +158,9 @@ FrmSetControls build_frm_set_controls(QWidget* form) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    // Lists of fixed entries: nothing can be typed in.
-    c.Combo1->setEditable(false);
-    c.Combo2->setEditable(false);
-
+    // Each frame's option buttons are one control for the keyboard.
+    new OptionGroup(c.Opt, p.group(c.Opt));
+    new OptionGroup(c.Option1, p.group(c.Option1));
     p.apply_tab_order();
     return c;
 }

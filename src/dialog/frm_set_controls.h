@@ -3,7 +3,6 @@
 #include <array>
 
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -15,6 +14,7 @@ class QWidget;
 namespace glimmerfen {
 
 class ColourBox;
+class DropDownList;
 
 // Owned by the dialog through the toolkit's parent links; these are views of them.
 struct FrmSetControls {
@@ -45,8 +45,8 @@ struct FrmSetControls {
     QCheckBox* Check4 = nullptr;      // Strflg
     QCheckBox* Check5 = nullptr;      // LblFontItalic
     QCheckBox* Check6 = nullptr;      // LblFontBold
-    QComboBox* Combo1 = nullptr;      // font sizes
-    QComboBox* Combo2 = nullptr;      // font names
+    DropDownList* Combo1 = nullptr;   // font sizes
+    DropDownList* Combo2 = nullptr;   // font names
     QLineEdit* boxLabel = nullptr;
     QLineEdit* boxMov = nullptr;
     QLineEdit* boxBgm = nullptr;

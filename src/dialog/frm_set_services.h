@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "choosers.h"
+#include "x11/dialog_frame.h"
 
 class QWidget;
 
@@ -16,6 +17,11 @@ namespace glimmerfen {
 struct FrmSetServices {
     std::function<QDateTime()> now;
     std::function<QStringList()> font_names;  // the screen's fonts, in the screen's order
+    // The entry of the font list for the family a stored name names under another of its
+    // names; "" when it names none.
+    std::function<QString(const QString& name, const QStringList& listed)> family_named;
+    // Prepares the window manager's frame of the dialog, not yet shown, and tells its size.
+    std::function<FrameExtents(QWidget* dialog)> prepare_frame;
     std::function<QString()> program_folder;
     std::function<std::int32_t(QWidget* owner)> choose_color;
     std::function<QString(QWidget* owner, const FileFilter&, const QString& folder, const QString& title)> open_file;

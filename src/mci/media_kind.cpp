@@ -2,19 +2,11 @@
 
 #include <string>
 
+#include "little_endian.h"
 #include "mci_command.h"
 
 namespace glimmerfen {
 namespace {
-
-std::uint32_t le32(std::string_view b, std::size_t at) {
-    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
-}
-
-std::uint16_t le16(std::string_view b, std::size_t at) {
-    return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
-}
 
 bool riff_of(std::string_view head, std::string_view form) {
     return head.size() >= 12 && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == form;

@@ -4,8 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <string>
 
+#include "decoded_size.h"
 #include "mci_error_codes.h"
+#include "media_kind.h"
 #include "mixer_session.h"
 
 namespace glimmerfen {
@@ -14,6 +17,34 @@ namespace {
 std::uint32_t chunk_length_ms(const Mix_Chunk& c, const MixerSession& m) {
     const double frames = double(c.alen) / m.bytes_per_frame();
     return static_cast<std::uint32_t>(frames * 1000.0 / m.frequency());
+}
+
+// Enough of a WAV's start to hold its format chunk behind any usual chunk before it.
+constexpr std::size_t kHeadBytes = 4096;
+
+MixerFormat format_of(const MixerSession& m) { return MixerFormat{m.frequency(), m.bytes_per_frame() / 2}; }
+
+// Whether the mixer may decode the file whole: only kinds whose decoded size can be told
+// beforehand, and only within the bound. AIFF, VOC and headerless data, which the mixer
+// would also try, have no place in the waveaudio device. Leaves `rw` at its start.
+bool decodes_within_bound(SDL_RWops* rw, const MixerSession& m) {
+    std::string head(kHeadBytes, '\0');
+    head.resize(SDL_RWread(rw, head.data(), 1, head.size()));
+    const Sint64 size = SDL_RWsize(rw);
+    if (size < 0 || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return false;
+    std::optional<std::uint64_t> bytes;
+    if (device_type_from_content(head) == MciDeviceType::waveaudio) {
+        bytes = wav_decoded_bytes(head, std::uint64_t(size), format_of(m));
+    } else if (device_type_from_content(head) == MciDeviceType::mpegvideo) {
+        // Opened as a stream only to learn its playing time; nothing is decoded yet.
+        Mix_Music* music = Mix_LoadMUS_RW(rw, 0);
+        if (music) {
+            bytes = stream_decoded_bytes(Mix_MusicDuration(music), format_of(m));
+            Mix_FreeMusic(music);
+        }
+        if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return false;
+    }
+    return bytes && *bytes <= kMostDecodedBytes;
 }
 
 void put_le(std::vector<char>& out, std::uint32_t value, int bytes) {
@@ -48,7 +79,12 @@ std::unique_ptr<SampledDevice> SampledDevice::adopt(MciDeviceType type, Chunk ch
 
 std::unique_ptr<SampledDevice> SampledDevice::from_file(MciDeviceType type, const std::string& path,
                                                         std::shared_ptr<MixerSession> mixer, MCIERROR& error) {
-    Chunk chunk(Mix_LoadWAV(path.c_str()));
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (rw && !decodes_within_bound(rw, *mixer)) {
+        SDL_RWclose(rw);
+        rw = nullptr;
+    }
+    Chunk chunk(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
     if (!chunk) {
         error = mcierr::invalid_file;
         return nullptr;
@@ -75,7 +111,9 @@ std::unique_ptr<SampledDevice> SampledDevice::from_cd_pcm(const std::vector<char
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
     put_le(wav, data, 4);
     wav.insert(wav.end(), pcm.begin(), pcm.end());
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
+    const auto decoded = wav_decoded_bytes(std::string_view(wav.data(), 44), wav.size(), format_of(*mixer));
+    SDL_RWops* rw =
+        decoded && *decoded <= kMostDecodedBytes ? SDL_RWFromConstMem(wav.data(), int(wav.size())) : nullptr;
     Chunk chunk(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
     if (!chunk) {
         error = mcierr::invalid_file;

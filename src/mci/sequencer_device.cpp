@@ -1,6 +1,8 @@
 #include "sequencer_device.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "mci_error_codes.h"
 #include "midi_length.h"
@@ -36,7 +38,9 @@ std::unique_ptr<SequencerDevice> SequencerDevice::open(const std::string& file, 
         return nullptr;
     }
     error = 0;
-    const auto ms = static_cast<std::uint32_t>(std::ceil(*length));
+    // MCI counts time in 32 bits: a longer sequence (a crafted tempo) reads as the longest.
+    const double most = double(std::numeric_limits<std::uint32_t>::max());
+    const auto ms = static_cast<std::uint32_t>(std::min(std::ceil(*length), most));
     return std::unique_ptr<SequencerDevice>(new SequencerDevice(std::move(synth), ms, std::move(mixer)));
 }
 

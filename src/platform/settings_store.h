@@ -1,5 +1,6 @@
 #pragma once
 // The per-user store of text values addressed by section and key.
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -21,7 +22,8 @@ public:
 };
 
 // An INI file kept by QSettings. Writes go through a lock file, a temporary file and a
-// rename, so the file on disk is always either the old or the new one, whole.
+// rename, so the file on disk is always either the old or the new one, whole. Anything but
+// a regular file in its place reads as an empty store and refuses every write.
 class IniSettingsStore final : public SettingsStore {
 public:
     explicit IniSettingsStore(const QString& file_path);
@@ -35,8 +37,9 @@ public:
     bool flush() override;
 
 private:
-    std::unique_ptr<QSettings> settings_;
-    QStringList saved_keys_;  // saved since the last flush, for the read-back check
+    const QString path_;
+    std::unique_ptr<QSettings> settings_;  // none while a non-regular file is in the way
+    QMap<QString, QString> pending_;       // saved since the last flush, written by it
 };
 
 }  // namespace glimmerfen

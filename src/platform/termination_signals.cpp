@@ -33,12 +33,19 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     for (int s : kSignals) sigaction(s, &action, nullptr);
 }
 
+// Gone only when the process is on its way out: a signal from then on asks for nothing that
+// is not already happening, and must not cut the rest of the teardown short.
 TerminationSignals::~TerminationSignals() {
-    for (int s : kSignals) std::signal(s, SIG_DFL);
+    for (int s : kSignals) std::signal(s, SIG_IGN);
     g_write_fd = -1;
     notifier_.reset();
     for (int fd : fds_)
         if (fd >= 0) ::close(fd);
+}
+
+void ignore_failed_write_signals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void TerminationSignals::drain() {

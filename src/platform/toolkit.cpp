@@ -2,11 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontDatabase>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 namespace glimmerfen {
 namespace {
@@ -36,6 +35,8 @@ double twips_per_pixel_y() { return screen() ? twips_per_pixel(screen()->logical
 
 double screen_width_twips() { return screen() ? screen()->size().width() * twips_per_pixel_x() : 0.0; }
 double screen_height_twips() { return screen() ? screen()->size().height() * twips_per_pixel_y() : 0.0; }
+
+QSize bounded_to_screen(QSize size) { return screen() ? size.boundedTo(screen()->virtualSize()) : size; }
 
 QString program_folder() {
     QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath());
@@ -100,8 +101,6 @@ QString format_by_pattern(const QDateTime& when, const QString& pattern, const Q
     }
     return out;
 }
-
-QStringList screen_font_names() { return QFontDatabase::families(); }
 
 bool use_japanese_toolkit_texts() {
     // Installed once for the life of the application, which then owns it.

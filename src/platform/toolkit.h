@@ -2,6 +2,7 @@
 // Toolkit services the system's forms rely on, over Qt.
 #include <QDateTime>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -15,6 +16,11 @@ double twips_per_pixel_y();
 // The primary screen's size in twips (its pixel size times the factors above).
 double screen_width_twips();
 double screen_height_twips();
+
+// `size`, cut to the X screen's: a window may be larger than the screen (a host's window
+// of 32767 by 32767 pixels), but only the screen's part of it can ever be seen, and a
+// picture drawn at the window's full size costs gigabytes.
+QSize bounded_to_screen(QSize size);
 
 // The folder that holds the executable, without a trailing slash (except "/").
 QString program_folder();
@@ -35,8 +41,5 @@ QString time_separator(const QLocale& locale);
 // choosers, message boxes) in Japanese, like every other text the user sees, whatever the
 // user's locale. False when the translation is not installed (then they stay English).
 bool use_japanese_toolkit_texts();
-
-// The names of the fonts installed for the screen.
-QStringList screen_font_names();
 
 }  // namespace glimmerfen

@@ -1,6 +1,7 @@
 #include "media_player.h"
 
 #include <mpv/client.h>
+#include <xcb/xcb.h>
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -12,15 +13,18 @@
 #include <QPalette>
 #include <QPointer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <future>
 #include <string_view>
 #include <vector>
 
-// Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
-#include <X11/Xlib.h>
-
 #include "edl_repeat.h"
+#include "movie_head.h"
 #include "mpv_options.h"
 #include "mpv_volume.h"
 #include "picture_crop.h"
@@ -41,6 +45,17 @@ struct MpvDestroyer {
 };
 using MpvHandle = std::unique_ptr<mpv_handle, MpvDestroyer>;
 
+// mpv_create and mpv_initialize load the codecs and start mpv's threads, some 10-15 ms that
+// need nothing of the widget: they run on a thread of their own while the window is built.
+MpvHandle make_mpv(const char* vo) {
+    MpvHandle mpv(mpv_create());
+    if (!mpv) return mpv;  // out of memory: the control stays a black rectangle
+    for (const MpvOption& o : kMpvOptions) mpv_set_option_string(mpv.get(), o.name, o.value);
+    if (vo) mpv_set_option_string(mpv.get(), "vo", vo);
+    if (mpv_initialize(mpv.get()) < 0) mpv.reset();
+    return mpv;
+}
+
 QEvent::Type wakeup_event_type() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
@@ -49,6 +64,11 @@ QEvent::Type wakeup_event_type() {
 std::int64_t int64_property(mpv_handle* mpv, const char* name) {
     std::int64_t value = 0;
     return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0 ? -1 : value;
+}
+
+xcb_connection_t* toolkit_xcb() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
 }
 
 void set_double(mpv_handle* mpv, const char* name, double value) {
@@ -72,11 +92,15 @@ QRect visible_part(const QWidget& w) {
 // GL is software rendering, which mpv's gpu output refuses after it has loaded and started
 // the whole GL stack to find out (about 50 MB at its peak).
 bool direct_gl_possible() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->display()) return true;  // not X11: let mpv probe
-    int opcode = 0, event = 0, error = 0;
-    for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
-        if (XQueryExtension(x11->display(), name, &opcode, &event, &error)) return true;
+    xcb_connection_t* c = toolkit_xcb();
+    if (!c) return true;  // not X11: let mpv probe
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+        xcb_query_extension_reply_t* reply =
+            xcb_query_extension_reply(c, xcb_query_extension(c, std::strlen(name), name), nullptr);
+        const bool present = reply && reply->present;
+        std::free(reply);
+        if (present) return true;
+    }
     return false;
 }
 
@@ -89,6 +113,8 @@ struct MediaPlayer::Impl {
     explicit Impl(MediaPlayer& owner) : self(owner) {}
 
     MediaPlayer& self;
+    // Until the first use that needs mpv, the handle is still being made.
+    std::future<MpvHandle> making;
     MpvHandle mpv;
     bool mute = false;
     std::int32_t volume = -10000;
@@ -106,8 +132,11 @@ struct MediaPlayer::Impl {
     std::vector<QPointer<QWidget>> watched;
     bool cropped = false;
 
+    mpv_handle* ready();
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
+    bool take_container_size();
+    void resize_now(const QSize& size);
     void drain();
     void wait_for_natural_size();
     void window_changed();
@@ -127,11 +156,16 @@ void MediaPlayer::Impl::watch_ancestors() {
     }
 }
 
+// The viewport's native window takes its place at once, also while hidden (see resize_now):
+// mpv reads the size of the window it draws in from the X server.
 void MediaPlayer::Impl::place_viewport() {
     QRect seen = visible_part(self);
     // A native window cannot be empty: a player wholly out of sight keeps one pixel of it.
     if (seen.isEmpty()) seen = QRect(0, 0, 1, 1);
-    if (viewport->geometry() != seen) viewport->setGeometry(seen);
+    if (viewport->geometry() != seen) {
+        viewport->setGeometry(seen);
+        if (QWindow* native = viewport->windowHandle()) native->setGeometry(seen);
+    }
     apply_crop();
 }
 
@@ -169,16 +203,26 @@ void MediaPlayer::Impl::apply_crop() {
 // mpv now and then leaves the window it makes inside ours unmapped when it was set up while
 // ours was not yet on the screen (seen under Xvfb in about one start in ten): the movie then
 // never shows. Mapping mpv's windows is harmless where they are mapped already.
+//
+// mpv may destroy a window of its own at any moment (it tries one output, drops it and takes
+// the next), so a child listed here can be gone when it is mapped. The requests go through
+// the toolkit's XCB connection and their errors are collected and dropped: through Xlib they
+// would reach whatever error handler the process has just then, and between two of mpv's
+// outputs that is Xlib's default, which ends the process.
 void MediaPlayer::Impl::map_mpv_windows() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->display() || window == 0) return;
-    Display* d = x11->display();
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(d, window, &root, &parent, &children, &n)) return;
-    for (unsigned int i = 0; i < n; ++i) XMapWindow(d, children[i]);
-    if (children) XFree(children);
-    XFlush(d);
+    xcb_connection_t* c = toolkit_xcb();
+    if (!c || window == 0) return;
+    xcb_generic_error_t* error = nullptr;
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(c, xcb_query_tree(c, static_cast<xcb_window_t>(window)), &error);
+    std::free(error);
+    if (!tree) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    std::vector<xcb_void_cookie_t> maps;
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        maps.push_back(xcb_map_window_checked(c, children[i]));
+    std::free(tree);
+    for (const xcb_void_cookie_t& m : maps) std::free(xcb_request_check(c, m));
 }
 
 Seen MediaPlayer::Impl::take_natural_size() {
@@ -232,21 +276,58 @@ void MediaPlayer::Impl::drain() {
     }
 }
 
+// The toolkit puts off a hidden widget's native size until it is shown; mpv, which reads the
+// size from the X server, needs it at once. The native window is sized through its own
+// handle, so the toolkit's record of it stays true.
+void MediaPlayer::Impl::resize_now(const QSize& size) {
+    self.resize(size);
+    if (QWindow* native = self.windowHandle()) native->resize(size);
+    place_viewport();
+    if (xcb_connection_t* c = toolkit_xcb()) xcb_flush(c);
+}
+
+// The size the file's container announces, taken while the natural size is still to come.
+// mpv sets its output up for the size of the control at that moment; on the control's
+// design size it would do so twice, some 15-30 ms each, before the first frame could show.
+// The natural size that follows overrides it (they differ only for a container that
+// misstates its picture).
+bool MediaPlayer::Impl::take_container_size() {
+    std::int64_t w = int64_property(mpv.get(), "current-tracks/video/demux-w");
+    std::int64_t h = int64_property(mpv.get(), "current-tracks/video/demux-h");
+    double par = 1;
+    if (mpv_get_property(mpv.get(), "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &par) < 0 || par <= 0) par = 1;
+    if (w <= 0 || h <= 0) return false;
+    // The pixel aspect stretches one side, as mpv does for the natural size.
+    if (par > 1) w = std::llround(static_cast<double>(w) * par);
+    if (par < 1) h = std::llround(static_cast<double>(h) / par);
+    constexpr std::int64_t most = QWIDGETSIZE_MAX;
+    resize_now(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
+    return true;
+}
+
 void MediaPlayer::Impl::wait_for_natural_size() {
+    const QSize had = self.size();
+    bool presized = false;
     const auto deadline = Clock::now() + kNaturalSizeWait;
     for (;;) {
         const std::chrono::duration<double> left = deadline - Clock::now();
-        if (left.count() <= 0) return;
+        if (left.count() <= 0) break;
         const mpv_event* e = mpv_wait_event(mpv.get(), left.count());
-        switch (handle(*e)) {
+        const Seen seen = handle(*e);
+        switch (seen) {
             case Seen::nothing:
-                break;
+                if (e->event_id == MPV_EVENT_FILE_LOADED && auto_size && !presized) presized = take_container_size();
+                continue;
             case Seen::natural_size:
             case Seen::no_video:
-            case Seen::file_ended:  // missing or unplayable: the control keeps its size
                 return;
+            case Seen::file_ended:
+                break;
         }
+        break;
     }
+    // Missing, unplayable, or no size in time: the control keeps the size it had.
+    if (presized) resize_now(had);
 }
 
 // Qt gives the widget a new native window when it moves to another top-level window. mpv's
@@ -272,24 +353,30 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_uni
     impl_->viewport->installEventFilter(this);
     impl_->watch_ancestors();
 
-    impl_->mpv.reset(mpv_create());
-    if (!impl_->mpv) return;  // out of memory: the control stays a black rectangle
-    for (const MpvOption& o : kMpvOptions) mpv_set_option_string(impl_->mpv.get(), o.name, o.value);
-    if (!direct_gl_possible()) mpv_set_option_string(impl_->mpv.get(), "vo", kSoftwareVo);
-    if (mpv_initialize(impl_->mpv.get()) < 0) {
-        impl_->mpv.reset();
-        return;
-    }
-    setVolume(impl_->volume);
-    mpv_observe_property(impl_->mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
+    // Asked here, on the toolkit's thread, before mpv is made on a thread of its own.
+    impl_->making = std::async(std::launch::async, make_mpv, direct_gl_possible() ? nullptr : kSoftwareVo);
+}
+
+// The handle once made, with the control's own settings applied to it. The volume and mute
+// set before then were only kept.
+mpv_handle* MediaPlayer::Impl::ready() {
+    if (!making.valid()) return mpv.get();
+    mpv = making.get();
+    if (!mpv) return nullptr;
+    double v = mpv_volume_for(volume);
+    mpv_set_property(mpv.get(), "volume", MPV_FORMAT_DOUBLE, &v);
+    int flag = mute ? 1 : 0;
+    mpv_set_property(mpv.get(), "mute", MPV_FORMAT_FLAG, &flag);
+    mpv_observe_property(mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
     // Called on any of mpv's threads, possibly while the GUI thread is inside mpv: it only
     // posts an event, which the GUI thread answers by draining mpv's queue.
     mpv_set_wakeup_callback(
-        impl_->mpv.get(),
+        mpv.get(),
         [](void* widget) {
             QCoreApplication::postEvent(static_cast<QObject*>(widget), new QEvent(wakeup_event_type()));
         },
-        static_cast<QObject*>(this));
+        static_cast<QObject*>(&self));
+    return mpv.get();
 }
 
 MediaPlayer::~MediaPlayer() {
@@ -297,7 +384,9 @@ MediaPlayer::~MediaPlayer() {
     // (2) the handle is destroyed, which stops playback and closes mpv's window while this
     // widget's native window, its parent, still exists (and resets Xlib's error handler,
     // so the program's own goes back); (3) QWidget then destroys the native window and
-    // drops any wakeup events still queued for this object.
+    // drops any wakeup events still queued for this object. A handle never used has no
+    // window and no callback: it is closed as soon as it is made.
+    if (impl_->making.valid()) impl_->making.get();
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
     impl_->mpv.reset();
@@ -329,7 +418,7 @@ void MediaPlayer::setAutoSize(bool on) { impl_->auto_size = on; }
 QString MediaPlayer::FileName() const { return impl_->file; }
 
 void MediaPlayer::setFileName(const QString& path) {
-    mpv_handle* mpv = impl_->mpv.get();
+    mpv_handle* mpv = impl_->ready();
     // Taken now rather than at construction, and before the new name is kept: the widget
     // may only now get its native window, or a new one after moving to another parent.
     if (mpv && !path.isEmpty()) impl_->place_viewport();
@@ -337,16 +426,18 @@ void MediaPlayer::setFileName(const QString& path) {
     impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
-    // control keeps the size it had.
+    // control keeps the size it had; so does a file that is a list of other files, which
+    // would be opened as such inside the repeat timeline. An absolute path can never be
+    // taken for a protocol ("http://...", "av://...").
     impl_->entry = -1;
-    if (path.isEmpty()) {
+    const std::string absolute =
+        path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    if (absolute.empty() || !is_movie_file_of_its_own(absolute)) {
         const char* stop[] = {"stop", nullptr};
         mpv_command(mpv, stop);
         return;
     }
-    // An absolute path can never be taken for a protocol ("http://...", "av://...").
-    const std::string url =
-        edl_repeat_url(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), kEdlRepeats);
+    const std::string url = edl_repeat_url(absolute, kEdlRepeats);
     impl_->window = window;
     std::int64_t wid = static_cast<std::int64_t>(window);
     mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);

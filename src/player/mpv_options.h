@@ -56,6 +56,14 @@ inline constexpr std::array kMpvOptions{
     MpvOption{"ytdl", "no"},
     MpvOption{"terminal", "no"},
     MpvOption{"audio-client-name", "Glimmerfen"},
+    // The movie is the one local file and nothing it may name. Files that list others are
+    // never handed over (movie_head.h); inside a container, no reference is followed:
+    // libavformat's demuxers open no file or protocol of their own (the name matches none),
+    // which stops stream descriptions (RTP), HLS and DASH manifests and concatenation
+    // lists; Matroska's ordered chapters would open the folder's other files. mpv's
+    // access-references=no would do this too, but it also refuses the repeat timeline.
+    MpvOption{"demuxer-lavf-o", "protocol_whitelist=none"},
+    MpvOption{"ordered-chapters", "no"},
 };
 
 // The output where GL cannot be hardware accelerated.

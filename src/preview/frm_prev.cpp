@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/image_control.h"
+#include "platform/toolkit.h"
 #include "x11/window_api.h"
 
 namespace glimmerfen {
@@ -49,16 +50,21 @@ frmPrev::~frmPrev() = default;
 
 void frmPrev::set_Left(double twips) { move(signed_pixels(twips / scale_.x), y()); }
 void frmPrev::set_Top(double twips) { move(x(), signed_pixels(twips / scale_.y)); }
-void frmPrev::set_Width(double twips) { resize(whole_pixels(twips / scale_.x), height()); }
-void frmPrev::set_Height(double twips) { resize(width(), whole_pixels(twips / scale_.y)); }
+// The window and its picture are never larger than the screen: a pane may be far larger.
+void frmPrev::set_Width(double twips) {
+    resize(bounded_to_screen({whole_pixels(twips / scale_.x), 1}).width(), height());
+}
+void frmPrev::set_Height(double twips) {
+    resize(width(), bounded_to_screen({1, whole_pixels(twips / scale_.y)}).height());
+}
 
 void frmPrev::show_prev() {
     set_Left(win_.left);
     set_Top(win_.top);
     set_Width(win_.width);
     set_Height(win_.height);
-    prev_->resize(whole_pixels(win_.width / scale_.x), prev_->height());
-    prev_->resize(prev_->width(), whole_pixels(win_.height / scale_.y));
+    prev_->resize(width(), prev_->height());
+    prev_->resize(prev_->width(), height());
     prev_->move(0, 0);
     prev_->hide();
     prev_->show();

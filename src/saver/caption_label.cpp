@@ -20,8 +20,15 @@ CaptionLabel::CaptionLabel(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
+CaptionLabel::CaptionLabel(QWidget* parent, const QString& design_text, const QSize& design_size)
+    : CaptionLabel(parent) {
+    text_ = design_text;
+    fitted_ = false;
+    resize(design_size);
+}
+
 void CaptionLabel::setText(const QString& text) {
-    if (text == text_) return;
+    if (text == text_ && fitted_) return;
     text_ = text;
     fit_to_text();
     update();
@@ -41,7 +48,10 @@ QSize CaptionLabel::sizeHint() const {
     return {s.width(), qMax(s.height(), m.height())};
 }
 
-void CaptionLabel::fit_to_text() { resize(sizeHint()); }
+void CaptionLabel::fit_to_text() {
+    resize(sizeHint());
+    fitted_ = true;
+}
 
 void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);

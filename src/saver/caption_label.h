@@ -12,6 +12,10 @@ class CaptionLabel : public QWidget {
     Q_OBJECT
 public:
     explicit CaptionLabel(QWidget* parent);
+    // The label as stored with its form: the text and the size it had at design time, taken
+    // as they are. Measuring the text would load the font database, which a saver without a
+    // caption never needs, at a cost of some 20 ms before the movie opens.
+    CaptionLabel(QWidget* parent, const QString& design_text, const QSize& design_size);
 
     QString text() const { return text_; }
     // The new text and the new size are drawn together, never one without the other.
@@ -28,6 +32,9 @@ private:
     void fit_to_text();
 
     QString text_;
+    // False while the size is the stored one: the first text set is measured even when it
+    // is the design text.
+    bool fitted_ = true;
 };
 
 }  // namespace glimmerfen

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QMouseEvent>
 #include <algorithm>
@@ -64,8 +65,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
         if (run_.saver_mode) watch_.check_exit(1);
     });
 
-    lbl_Show = new CaptionLabel(this);
-    lbl_Show->setText(QStringLiteral("Label1"));
+    lbl_Show = new CaptionLabel(this, QStringLiteral("Label1"), design_size(645, 270));
     lbl_Show->hide();
 
     // The player's design settings: it starts by itself, takes the movie's natural size,
@@ -75,6 +75,11 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     MediaPlayer1->setGeometry(QRect(QPoint(0, 0), design_size(3585, 2685)));
     MediaPlayer1->setAutoSize(true);
     MediaPlayer1->setVolume(-10000);
+
+    // Pointer motion over any of the saver's windows, the movie's and the caption's among
+    // them, is checked as it comes rather than at the next tick. The tick stays: it also
+    // sees the caret, and motion over another client's window.
+    qApp->installEventFilter(this);
 
     Timer2.start();
     Timer1.start();
@@ -120,6 +125,7 @@ void Form1::set_form1() {
     cursor_->SetWindowPos(static_cast<HWND>(winId()), HWND_TOPMOST, 0, 0, 0, 0,
                           SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     take_keyboard(*picfocus);
+    give_program_icon(*this);
     start_following(0, nullptr);
 }
 
@@ -199,6 +205,13 @@ void Form1::set_caption() {
     const QString text = caption_text(option_, [] { return QDateTime::currentDateTime(); });
     lbl_Show->setText(text);
     lbl_Show->show();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // A window that maps under a still pointer makes a motion event too: the positions are
+    // compared as at a tick, so only a real movement ends the saver.
+    if (event->type() == QEvent::MouseMove && run_.saver_mode && !unloaded_) watch_.check_exit(0);
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Form1::on_bare_window(const QPointF& pos) const { return childAt(pos.toPoint()) == nullptr; }

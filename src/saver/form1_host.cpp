@@ -4,6 +4,7 @@
 #include "form1.h"
 #include "move_ctl.h"
 #include "player/media_player.h"
+#include "saver_window.h"
 #include "x11/display_api.h"
 #include "x11/window_api.h"
 
@@ -44,6 +45,7 @@ void Form1::show_in_host(HWND host, WindowApi& windows) {
     init_dat();
     if (unloaded_) return;
     show();
+    give_program_icon(*this);
     start_following(host, &windows);
 }
 

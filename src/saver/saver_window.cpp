@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/app_icon.h"
+
 namespace glimmerfen {
 namespace {
 
@@ -37,6 +39,8 @@ void prepare_saver_window(QWidget& window) {
     window.setPalette(p);
     window.setAutoFillBackground(true);
 }
+
+void give_program_icon(QWidget& window) { window.setWindowIcon(app_icon()); }
 
 void take_keyboard(QWidget& focus_box) {
     focus_box.window()->activateWindow();

@@ -10,6 +10,10 @@ namespace glimmerfen {
 // above the other windows, black.
 void prepare_saver_window(QWidget& window);
 
+// The program's icon. Its pictures are scaled from one drawing, a few milliseconds of work:
+// the saver gives it once the window is up, out of the way of the movie's first frame.
+void give_program_icon(QWidget& window);
+
 // While the saver runs every key goes to the focus box, whichever window the X server
 // would give it to: with or without a window manager, a key press ends the saver.
 void take_keyboard(QWidget& focus_box);

@@ -22,7 +22,7 @@ Stage cover_stage(const Desktop& desktop);
 
 // Inside a host's window of `host` (root coordinates). Smaller than the monitor that holds
 // its centre: that monitor's layout at window width / monitor width. Otherwise the window
-// is the screen, at scale 1.
+// is the screen, at scale 1, cut to the X screen's size.
 Stage host_stage(const QRect& host, const Desktop& desktop);
 
 }  // namespace glimmerfen

@@ -10,7 +10,11 @@ StartResult app_start(AppState& state, StartupServices& services) {
     // Both look-ups are always made, in this order.
     const HWND saver = services.windows.FindWindowA(nullptr, "SAVER Screen");
     const HWND settings = services.windows.FindWindowA(nullptr, "Glimmerfen Setting");
-    if (saver != 0 || settings != 0) return StartResult::immediate_end;
+    if (saver != 0 || settings != 0) {
+        // The open dialog may be minimised or covered: the user who asks again sees it.
+        if (settings != 0) services.windows.bring_to_front(settings);
+        return StartResult::immediate_end;
+    }
 
     const ScreenMetrics screen = services.screen();
     state.run.scr_w = pixels16(screen.width_pixels);

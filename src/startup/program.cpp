@@ -19,6 +19,7 @@
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
+#include "x11/lost_display.h"
 #include "x11/window_finder.h"
 #include "x11/x11_display_api.h"
 #include "x11/x_connection.h"
@@ -46,6 +47,7 @@ void keep_standard_streams_open() {
 
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
+    ignore_failed_write_signals();
     if (const auto answer = standard_option_answer(std::vector<std::string>(argv + 1, argv + argc))) {
         std::fputs(answer->c_str(), stdout);
         return 0;
@@ -70,7 +72,17 @@ int run_program(int argc, char** argv) {
         return 1;
     }
 
-    QApplication app(argc, argv);
+    // The switches are read from the command line as it was given: the toolkit would take its
+    // own options (-reverse, -style, -platform ...) out of argv, and the program would then
+    // show a mode where it should end without a window. The toolkit only gets the program's
+    // name; it finds the display and its platform in the environment.
+    const std::string text = argument_text(argc, argv);
+    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+    static char fallback_name[] = "Glimmerfen.scr";
+    int toolkit_argc = 1;
+    char* toolkit_argv[] = {argc > 0 && argv[0] ? argv[0] : fallback_name, nullptr};
+    QApplication app(toolkit_argc, toolkit_argv);
+    end_process_when_display_is_lost();
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
     // The windows are closed by the system's own unload logic, not by the toolkit.
@@ -78,6 +90,12 @@ int run_program(int argc, char** argv) {
     use_japanese_toolkit_texts();
     // libmpv needs C number formatting; the toolkit sets the user's locale when it starts.
     std::setlocale(LC_NUMERIC, "C");
+
+    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
+    // (music closed, windows gone) runs before the process ends. Made before the modes, so
+    // that it outlives their teardown: a signal then is taken, not fatal.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
 
     X11WindowFinder finder(x);
     IniSettingsStore store(IniSettingsStore::user_file_path());
@@ -89,17 +107,11 @@ int run_program(int argc, char** argv) {
             return ScreenMetrics{primary.width(), primary.height()};
         },
         store,
-        argument_text(argc, argv),
+        text,
         [] { QCoreApplication::processEvents(); },
         modes,
     };
-    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
-    // (music closed, windows gone) runs before the process ends.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
-
     AppState state;
-    const std::vector<std::string> args(argv + 1, argv + argc);
     if (is_host_request(args)) {
         // A desktop host (XScreenSaver and the like) hands over a window to draw in.
         const auto host = host_window(args, std::getenv("XSCREENSAVER_WINDOW"));

@@ -9,6 +9,7 @@
 #include "dialog/frm_set.h"
 #include "mci/mci.h"
 #include "platform/settings_store.h"
+#include "platform/toolkit.h"
 #include "x11/x11_cursor_api.h"
 #include "x11/x11_display_api.h"
 #include "x11/x11_window_api.h"
@@ -53,7 +54,7 @@ bool RealModes::run_hosted_saver(AppState& state, HWND host) {
     } else {
         RECT r;
         if (!windows_->GetWindowRect(host, &r)) return false;  // no such window: nothing to draw in
-        size = QSize(r.right - r.left, r.bottom - r.top);
+        size = bounded_to_screen(QSize(r.right - r.left, r.bottom - r.top));
     }
     state.run.saver_mode = false;
     state.run.scr_w = static_cast<std::int16_t>(std::min(size.width(), 32767));

@@ -4,7 +4,6 @@
 // The order matters: the X headers define None, Bool and Status as macros, which the test
 // framework and the toolkit's headers must not see.
 #include <gtest/gtest.h>
-#include <QSettings>
 
 #include <cstdlib>
 #include <filesystem>
@@ -139,18 +138,7 @@ protected:
         return d;
     }
 
-    // Waits until two screenshots in a row are the same: painting has finished.
-    void settle() {
-        QImage last = x.grab();
-        eventually(
-            [&] {
-                QImage now = x.grab();
-                const bool same = now == last;
-                last = now;
-                return same;
-            },
-            5s);
-    }
+    void settle() { glimmerfen::test::settle(x); }
 
     void click_at(const DialogWindow& d, QPoint client_point) {
         const QPoint p = d.client.topLeft() + client_point;
@@ -165,13 +153,11 @@ protected:
 
     bool ends(Ms timeout = 5s) { return program->wait_exit(timeout) && program->exit_code() == 0; }
 
-    std::map<std::string, std::string> stored() const {
-        QSettings s(QString::fromStdString(settings_file(config.path())), QSettings::IniFormat);
-        std::map<std::string, std::string> out;
-        s.beginGroup("Option");
-        for (const QString& key : s.childKeys()) out[key.toStdString()] = s.value(key).toString().toStdString();
-        return out;
-    }
+    // A change, then OK, which the store refuses: a message box tells the user, and once it
+    // is answered the dialog is still open.
+    void expect_refused_ok(const DialogWindow& d);
+
+    std::map<std::string, std::string> stored() const { return stored_settings(config.path()); }
 };
 
 const Placed& named(const char* name) {
@@ -184,6 +170,16 @@ const Placed& named(const char* name) {
 
 const Placed kOk{"Command1", kDialog, {3120, 1080, 2055, 255}};
 const Placed kCancel{"Command2", kDialog, {3120, 1440, 2055, 255}};
+
+void DialogE2E::expect_refused_ok(const DialogWindow& d) {
+    tick(d, named("Check2"));
+    click(d, kOk);
+    ASSERT_NE(x.find_window("設定の保存", 5s), 0u) << "a message box tells the user";
+    x.xdotool({"key", "Return"});
+    ASSERT_TRUE(eventually([&] { return x.find_window("設定の保存") == 0; }, 5s));
+    EXPECT_TRUE(program->running());
+    EXPECT_EQ(x.find_window("Glimmerfen Setting"), d.id) << "the dialog stays open";
+}
 
 // A user's settings with every field away from its default.
 const std::map<std::string, std::string> kUserSettings = {
@@ -300,8 +296,8 @@ TEST_F(DialogE2E, HasATitleOnlyAFixedSizeAndTheProgramsIcon) {
     const DialogWindow d = start();
     ASSERT_NE(d.id, 0u);
     Display* dpy = x.connection();
-    // Motif hints (flags, functions, decorations, ...): the window manager offers no close,
-    // minimise or maximise function, and so draws no such button.
+    // Motif hints (flags, functions, decorations, ...): the window manager is asked for no
+    // close, minimise or maximise function.
     Atom motif = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
     Atom type;
     int format;
@@ -470,13 +466,7 @@ TEST_F(DialogE2E, ARefusedSaveIsToldAndTheDialogStaysOpen) {
     const DialogWindow d = wait_for_dialog();
     ASSERT_NE(d.id, 0u);
 
-    tick(d, named("Check2"));
-    click(d, kOk);
-    ASSERT_NE(x.find_window("設定の保存", 5s), 0u) << "a message box tells the user";
-    x.xdotool({"key", "Return"});
-    ASSERT_TRUE(eventually([&] { return x.find_window("設定の保存") == 0; }, 5s));
-    EXPECT_TRUE(program->running());
-    EXPECT_EQ(x.find_window("Glimmerfen Setting"), d.id) << "the dialog stays open";
+    expect_refused_ok(d);
     EXPECT_EQ(read_file(settings_file(config.path())), before);
 
     // The folder becomes writable, then the user cancels: what the refused OK meant to
@@ -486,4 +476,19 @@ TEST_F(DialogE2E, ARefusedSaveIsToldAndTheDialogStaysOpen) {
     click(d, kCancel);
     EXPECT_TRUE(ends());
     EXPECT_EQ(read_file(settings_file(config.path())), before);
+}
+
+TEST_F(DialogE2E, AFileSizeLimitRefusesTheSaveAsAFullDiskWould) {
+    write_settings(config.path(), kUserSettings);
+    const std::string before = read_file(settings_file(config.path()));
+    ASSERT_GT(before.size(), 200u);
+    // Writes past 200 bytes fail (SIGXFSZ would end the program at the first one).
+    program.emplace(std::vector<std::string>{"prlimit", "--fsize=200", program_path(), "/c"}, env());
+    const DialogWindow d = wait_for_dialog();
+    ASSERT_NE(d.id, 0u);
+    expect_refused_ok(d);
+    EXPECT_EQ(read_file(settings_file(config.path())), before);
+    EXPECT_FALSE(std::filesystem::exists(settings_file(config.path()) + ".lock"));
+    click(d, kCancel);
+    EXPECT_TRUE(ends());
 }

@@ -30,8 +30,14 @@ class Host {
 public:
     Host(const Xvfb& x, const std::vector<std::string>& steps, const std::map<std::string, std::string>& env = {})
         : process_(argv(steps), merged(x.env(), env)) {
-        if (!eventually([&] { return process_.out().find("ready ") != std::string::npos; }, 20s))
-            throw std::runtime_error("player host did not get ready: " + process_.err());
+        // A host that has ended will never get ready: said at once, with how it ended.
+        const bool ready = eventually(
+            [&] { return process_.out().find("ready ") != std::string::npos || !process_.running(); }, 20s);
+        if (!ready || process_.out().find("ready ") == std::string::npos)
+            throw std::runtime_error("player host did not get ready (" +
+                                     (process_.running() ? std::string("still running")
+                                                         : "ended with " + std::to_string(process_.exit_code())) +
+                                     "): " + process_.err());
         std::smatch m;
         const std::string out = process_.out();
         if (std::regex_search(out, m, std::regex("ready (\\d+) (\\d+)"))) top_ = std::stoul(m[1]);
@@ -176,6 +182,35 @@ TEST_F(PlayerE2E, AFileWithoutAPictureKeepsTheSizeTheControlHad) {
     ASSERT_EQ(fresh.sizes().size(), 1u);
     EXPECT_EQ(fresh.sizes()[0].w, 200);
     EXPECT_EQ(fresh.sizes()[0].h, 150);
+}
+
+// The size the container announces is only a first guess: the picture's own size decides,
+// and a file whose picture never decodes leaves the control as it was.
+TEST_F(PlayerE2E, TheContainersSizeNeverOutlastsThePicturesOwn) {
+    const std::string wide = media.file("wide.mp4");  // 320 x 240 stored, pixels twice as wide
+    ffmpeg({"-f", "lavfi", "-i", "color=c=0x3366cc:s=320x240:r=25:d=1", "-vf", "setsar=2/1", "-c:v", "libx264",
+            "-pix_fmt", "yuv420p", wide});
+    // Everything up to the first sample: the container tells the size, no frame follows.
+    const std::string whole = media.file("whole.mp4");
+    ffmpeg({"-f", "lavfi", "-i", "color=c=0x3366cc:s=640x480:r=25:d=1", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+            "-movflags", "+faststart", whole});
+    const std::string bytes = read_file(whole);
+    const auto mdat = bytes.find("mdat");
+    ASSERT_NE(mdat, std::string::npos);
+    const std::string cut = media.file("cut.mp4");
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, mdat + 4);
+    struct Case {
+        std::string file;
+        int w, h;
+    } cases[] = {{wide, 640, 240}, {cut, 200, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Host host(x, {"geometry", "200", "150", "0", "0", "autosize", "1", "file", c.file, "show"});
+        const auto sizes = host.sizes();
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_EQ(sizes[0].w, c.w);
+        EXPECT_EQ(sizes[0].h, c.h);
+    }
 }
 
 TEST_F(PlayerE2E, ClicksOnTheMovieStayWithIt) {

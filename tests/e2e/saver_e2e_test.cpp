@@ -358,7 +358,11 @@ TEST_F(SaverE2E, WithoutInputItKeepsRunning) {
     ASSERT_TRUE(shows(512, 384, kRed));
     std::this_thread::sleep_for(3s);
     EXPECT_TRUE(saver->running());
-    EXPECT_NE(x.find_window("SAVER Screen"), 0u);
+    const Window window = x.find_window("SAVER Screen");
+    ASSERT_NE(window, 0u);
+    const auto icons = x.icon_sizes(window);
+    ASSERT_FALSE(icons.empty()) << "the window carries the program's icon";
+    EXPECT_EQ(icons.front(), std::make_pair(16L, 16L));
 }
 
 TEST_F(SaverE2E, KeyPressEndsItEvenWhenAnotherWindowHasTheFocus) {

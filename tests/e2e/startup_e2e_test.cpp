@@ -24,11 +24,20 @@ protected:
 }  // namespace
 
 TEST_F(StartupE2E, UnknownSwitchesEndWithoutAWindow) {
-    for (const char* sw : {"/x", "-s", "/"}) {
-        Child c({program_path(), sw}, env());
-        ASSERT_TRUE(c.wait_exit(5s)) << sw;
-        EXPECT_EQ(c.exit_code(), 0) << sw;
-        EXPECT_EQ(c.err(), "") << sw;
+    // The toolkit's own options among them: they are switches like any other, not taken
+    // out of the command line before it is read.
+    const std::vector<std::vector<std::string>> lines = {
+        {"/x"}, {"-s"}, {"/"}, {"-reverse"}, {"-style", "fusion"}, {"-platform", "x"}, {"-reverse", "/s"},
+    };
+    for (const auto& line : lines) {
+        std::vector<std::string> argv{program_path()};
+        argv.insert(argv.end(), line.begin(), line.end());
+        const std::string shown = line.front() + (line.size() > 1 ? " " + line[1] : "");
+        Child c(argv, env());
+        // A settings dialog would keep the process running.
+        ASSERT_TRUE(c.wait_exit(5s)) << shown;
+        EXPECT_EQ(c.exit_code(), 0) << shown;
+        EXPECT_EQ(c.err(), "") << shown;
         EXPECT_FALSE(std::filesystem::exists(settings_file(config.path()))) << "nothing is written";
     }
 }

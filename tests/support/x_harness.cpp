@@ -253,6 +253,29 @@ Window Xvfb::find_window(const std::string& name, Ms timeout) const {
     return found;
 }
 
+std::vector<std::pair<long, long>> Xvfb::icon_sizes(Window window) const {
+    std::vector<std::pair<long, long>> sizes;
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display_, window, icon, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &n, &after,
+                           &data) != Success ||
+        !data)
+        return sizes;
+    // Format-32 properties come back as longs: width, height, then width x height pixels.
+    const long* words = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i + 2 <= n;) {
+        const long w = words[i], h = words[i + 1];
+        if (w <= 0 || h <= 0) break;
+        sizes.emplace_back(w, h);
+        i += 2 + static_cast<unsigned long>(w * h);
+    }
+    XFree(data);
+    return sizes;
+}
+
 ForeignWindow::ForeignWindow(const Xvfb& x, const std::string& caption, int width, int height)
     : process_({test_window_tool_path(), caption, std::to_string(width), std::to_string(height)}, x.env()) {
     // The tool prints its window's id once the window is mapped.
@@ -262,6 +285,11 @@ ForeignWindow::ForeignWindow(const Xvfb& x, const std::string& caption, int widt
 }
 
 std::string settings_file(const std::string& config_dir) { return config_dir + "/Glimmerfen/Glimmerfen.ini"; }
+
+std::map<std::string, std::string> movie_only_settings(const std::string& movie, const std::string& play_size) {
+    return {{"MovName", movie}, {"PlaySize", play_size}, {"Dateflg", "0"}, {"Timeflg", "0"},
+            {"Strflg", "0"},    {"BgmName", ""},         {"MovVol", "0"},  {"Muteflg", "0"}};
+}
 
 void write_settings(const std::string& config_dir, const std::map<std::string, std::string>& keys) {
     std::filesystem::create_directories(config_dir + "/Glimmerfen");
@@ -296,6 +324,18 @@ void make_media(const std::string& path, const std::string& lavfi_source, double
 bool near_colour(QRgb a, QRgb e, int tol) {
     return std::abs(qRed(a) - qRed(e)) <= tol && std::abs(qGreen(a) - qGreen(e)) <= tol &&
            std::abs(qBlue(a) - qBlue(e)) <= tol;
+}
+
+void settle(const Xvfb& x) {
+    QImage last = x.grab();
+    eventually(
+        [&] {
+            QImage now = x.grab();
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        5s);
 }
 
 }  // namespace glimmerfen::test

@@ -94,6 +94,8 @@ public:
 
     // Polls the window tree for a window captioned exactly `name`; 0 when none appeared.
     Window find_window(const std::string& name, Ms timeout = 0ms) const;
+    // The width and height of each picture in the window's _NET_WM_ICON, in stored order.
+    std::vector<std::pair<long, long>> icon_sizes(Window window) const;
 
 private:
     void start(std::vector<std::string> argv, const std::map<std::string, std::string>& env);
@@ -121,6 +123,8 @@ private:
 
 // Writes $config/Glimmerfen/Glimmerfen.ini with the given [Option] keys, as a user's file.
 void write_settings(const std::string& config_dir, const std::map<std::string, std::string>& keys);
+// The settings of a bare movie run: the movie at a play size, full volume, no caption, no music.
+std::map<std::string, std::string> movie_only_settings(const std::string& movie, const std::string& play_size);
 std::string settings_file(const std::string& config_dir);
 std::string read_file(const std::string& path);
 
@@ -131,5 +135,11 @@ void make_media(const std::string& path, const std::string& lavfi_source, double
 
 // Colour helpers for screenshot checks.
 bool near_colour(QRgb actual, QRgb expected, int tolerance = 12);
+
+// Waits (up to 5 s) until two screenshots in a row are the same: painting has finished.
+void settle(const Xvfb& x);
+
+// The [Option] keys of $config/Glimmerfen/Glimmerfen.ini, as the program stored them.
+std::map<std::string, std::string> stored_settings(const std::string& config_dir);
 
 }  // namespace glimmerfen::test

@@ -21,6 +21,8 @@ struct FakeWindows : WindowFinder {
         asked.push_back(name);
         return existing == name ? 77 : 0;
     }
+    std::vector<HWND> brought;
+    void bring_to_front(HWND w) override { brought.push_back(w); }
 };
 
 struct FakeStore : SettingsStore {
@@ -150,6 +152,9 @@ TEST(AppStart, AnotherCopysWindowEndsAtOnceBeforeAnythingElse) {
             EXPECT_TRUE(h.events.empty()) << "the screen is not measured";
             EXPECT_EQ(h.store.reads, 0) << "the settings are not read";
             EXPECT_EQ(h.modes.chosen, "");
+            // The open dialog comes back to the user who asked again; a running saver stays as it is.
+            EXPECT_EQ(h.windows.brought,
+                      std::string(caption) == "Glimmerfen Setting" ? std::vector<HWND>{77} : std::vector<HWND>{});
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <functional>
 
@@ -134,4 +136,47 @@ TEST(FileChooser, FiltersMatchWhateverTheCaseAndStarDotStarIsEveryFile) {
         {{"x", "clip_?1.mp4"}, "x ([cC][lL][iI][pP]_?1.[mM][pP]4)"},
     };
     for (const Row& r : rows) EXPECT_EQ(toolkit_name_filter(r.filter), QString::fromUtf8(r.expected));
+}
+
+TEST(FileChooser, ShowsSizesTypesAndDatesInJapaneseWhateverTheLocale) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8("素材")));
+    {
+        QFile movie(dir.filePath("clip.mp4"));
+        ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+        movie.write(QByteArray(100000, '\0'));
+        movie.setFileTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime);
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QWidget owner;
+    owner.show();
+    QMap<QString, QStringList> rows;  // name -> size, type, date as the list shows them
+    while_open<QFileDialog>([&](QFileDialog* d) {
+        auto* details = d->findChild<QTreeView*>("treeView");
+        ASSERT_NE(details, nullptr);
+        QAbstractItemModel* shown = details->model();
+        const QModelIndex folder = details->rootIndex();
+        QElapsedTimer waited;
+        waited.start();
+        auto type_of = [&](int row) { return shown->index(row, 2, folder).data().toString(); };
+        // The folder is read in the background, the file types a moment later.
+        while ((shown->rowCount(folder) < 2 || type_of(0).isEmpty() || type_of(1).isEmpty()) && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int row = 0; row < shown->rowCount(folder); ++row) {
+            QStringList columns;
+            for (int column = 1; column < 4; ++column) columns << shown->index(row, column, folder).data().toString();
+            rows[shown->index(row, 0, folder).data().toString()] = columns;
+        }
+        d->reject();
+    });
+    EXPECT_EQ(open_file_dlg(&owner, {QString::fromUtf8("動画"), "*.*"}, dir.path(), "t"), "");
+    EXPECT_EQ(QLocale().language(), QLocale::English) << "the default locale is given back";
+    QLocale::setDefault(before);
+    const QString date = QString::fromUtf8("2026/01/02 3:04");
+    EXPECT_EQ(rows.value("clip.mp4"), QStringList({"97.66 KB", QString::fromUtf8("MPEG-4 動画"), date}));
+    const QStringList folder = rows.value(QString::fromUtf8("素材"));
+    ASSERT_EQ(folder.size(), 3);
+    EXPECT_EQ(folder[0], "");
+    EXPECT_EQ(folder[1], QString::fromUtf8("フォルダー"));
 }

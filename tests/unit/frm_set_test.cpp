@@ -6,12 +6,14 @@
 
 #include "option_defaults.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,7 +26,9 @@
 #include <vector>
 
 #include "dialog/colour_box.h"
+#include "dialog/drop_down_list.h"
 #include "dialog/sample_label.h"
+#include "platform/font_families.h"
 #include "platform/settings_store.h"
 #include "platform/toolkit.h"
 #include "settings/saver_option.h"
@@ -78,6 +82,7 @@ protected:
     std::vector<FileChoice> file_choices;
     int save_failures_reported = 0;
     bool unloaded = false;
+    FrameExtents frame;  // what the window manager puts around the dialog
     QPointer<frmSet> dialog;
 
     QString ini() const { return dir.path() + "/Glimmerfen.ini"; }
@@ -89,6 +94,12 @@ protected:
             return kNow;
         };
         s.font_names = [] { return QStringList{"Alpha Sans", "Beta Serif", "Alpha Sans", "Gamma Mono"}; };
+        // "アルファ" is Alpha Sans's other name.
+        s.family_named = [](const QString& name, const QStringList& listed) {
+            return name == QString::fromUtf8("アルファ") && listed.contains("Alpha Sans") ? QString("Alpha Sans")
+                                                                                          : QString();
+        };
+        s.prepare_frame = [this](QWidget*) { return frame; };
         s.program_folder = [] { return QStringLiteral("/opt/glimmerfen"); };
         s.choose_color = [this](QWidget*) {
             const std::int32_t c = colour_answers.front();
@@ -219,6 +230,14 @@ const FieldCase kFieldCases[] = {
     {"LblFontName compared exactly", [](SaverOption& o) { o.LblFontName = "beta serif"; },
      [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), -1); }, nothing,
      [](SaverOption& o) { o.LblFontName = ""; }},
+    {"LblFontName another name of a listed family, kept as stored",
+     [](SaverOption& o) { o.LblFontName = QString::fromUtf8("アルファ"); },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), 0); }, nothing, [](SaverOption&) {}},
+    {"LblFontName another name, then another family picked",
+     [](SaverOption& o) { o.LblFontName = QString::fromUtf8("アルファ"); },
+     [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), 0); },
+     [](const FrmSetControls& c) { c.Combo2->setCurrentIndex(1); },
+     [](SaverOption& o) { o.LblFontName = "Beta Serif"; }},
     {"LblFontName not in the list", [](SaverOption&) {},  // the default "System"
      [](const FrmSetControls& c) {
          EXPECT_EQ(c.Combo2->count(), 4);
@@ -275,11 +294,21 @@ TEST_F(FrmSetTest, OpensCentredWithTheCaptionAndFixedSize) {
     EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(dialog->windowIcon().isNull());
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    const QRect outer = dialog->frameGeometry();  // centred by its outer size
-    EXPECT_NEAR(outer.x(), (screen.width() - outer.width()) / 2.0, 0.5);
-    EXPECT_NEAR(outer.y(), (screen.height() - outer.height()) / 2.0, 0.5);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(FrmSetTest, IsCentredByItsOuterSizeWithTheWindowManagersFrame) {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    for (const FrameExtents f : {FrameExtents{}, FrameExtents{1, 1, 20, 1}, FrameExtents{4, 6, 31, 9}}) {
+        SCOPED_TRACE(f.top);
+        delete dialog.data();
+        frame = f;
+        open();
+        const QRect client = dialog->geometry();
+        const QRect outer = client.adjusted(-f.left, -f.top, f.right, f.bottom);
+        EXPECT_NEAR(outer.x(), (screen.width() - outer.width()) / 2.0, 0.5);
+        EXPECT_NEAR(outer.y(), (screen.height() - outer.height()) / 2.0, 0.5);
+    }
 }
 
 TEST_F(FrmSetTest, SampleTextFollowsTheCheckBoxesAndTheStoredText) {
@@ -558,22 +587,6 @@ TEST_F(FrmSetTest, ControlsCarryTheirTipsTheirTabOrderAndTheirRanges) {
     };
     for (const auto& [w, tip] : tips) EXPECT_EQ(w->toolTip(), tip) << w->objectName().toStdString();
 
-    // The keyboard's way through the controls that take the focus, across the frames.
-    const QStringList expected = {"Opt(1)",   "Opt(0)", "Command1",   "Command2",   "boxBgm",     "Command3",
-                                  "Command4", "boxMov", "Opt(2)",     "Opt(3)",     "HScroll1",   "Check1",
-                                  "Check2",   "Check3", "Check4",     "boxLabel",   "Combo1",     "Combo2",
-                                  "Check5",   "Check6", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)"};
-    ASSERT_NE(dialog->focusWidget(), nullptr);
-    EXPECT_EQ(dialog->focusWidget()->objectName(), "Opt(1)") << "the first tab stop has the focus";
-    QStringList order;
-    QWidget* w = dialog->findChild<QWidget*>("Opt(1)");
-    for (int i = 0; i < expected.size() && w; ++i) {
-        order << w->objectName();
-        do w = w->nextInFocusChain();
-        while (w && w != dialog && (w->focusPolicy() & Qt::TabFocus) == 0);
-    }
-    EXPECT_EQ(order.join(' ').toStdString(), expected.join(' ').toStdString());
-
     EXPECT_EQ(c.HScroll1->minimum(), -1000);
     EXPECT_EQ(c.HScroll1->maximum(), 0);
     EXPECT_EQ(c.HScroll1->singleStep(), 200);
@@ -581,4 +594,120 @@ TEST_F(FrmSetTest, ControlsCarryTheirTipsTheirTabOrderAndTheirRanges) {
     EXPECT_FALSE(c.Combo1->isEditable());
     EXPECT_FALSE(c.Combo2->isEditable());
     for (QPushButton* b : {c.Command1, c.Command2}) EXPECT_FALSE(b->isDefault() || b->autoDefault());
+}
+
+namespace {
+
+void key(QWidget* w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(w, &press);
+}
+
+// The keyboard's way through the dialog from its initial focus: the names of the
+// controls that Tab visits, `count` of them.
+QStringList tab_stops(QWidget* dialog, int count) {
+    QStringList order;
+    QWidget* w = dialog->focusWidget();
+    for (int i = 0; i < count && w; ++i) {
+        order << w->objectName();
+        do w = w->nextInFocusChain();
+        while (w && w != dialog && (w->focusPolicy() & Qt::TabFocus) == 0);
+    }
+    return order;
+}
+
+}  // namespace
+
+TEST_F(FrmSetTest, EachOptionGroupIsOneTabStopOnItsSelectedButton) {
+    struct Row {
+        std::int16_t play_size, lbl_pos;
+        const char* expected;  // from the initial focus on
+    };
+    const Row rows[] = {
+        {2, 3,
+         "Opt(2) Command1 Command2 boxBgm Command3 Command4 boxMov HScroll1 Check1 Check2 Check3 Check4 boxLabel "
+         "Combo1 Combo2 Check5 Check6 Option1(3)"},
+        {0, 1, "Opt(0) Command1"},
+        // No member on: the group's first button in the tab order takes its place.
+        {9, 9,
+         "Opt(1) Command1 Command2 boxBgm Command3 Command4 boxMov HScroll1 Check1 Check2 Check3 Check4 boxLabel "
+         "Combo1 Combo2 Check5 Check6 Option1(0)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.expected);
+        delete dialog.data();
+        option.PlaySize = r.play_size;
+        option.LblPos = r.lbl_pos;
+        open();
+        const QStringList expected = QString(r.expected).split(' ');
+        ASSERT_NE(dialog->focusWidget(), nullptr);
+        EXPECT_EQ(tab_stops(dialog, expected.size()).join(' ').toStdString(), r.expected);
+    }
+}
+
+TEST_F(FrmSetTest, ArrowKeysMoveTheSelectionThroughTheGroupAndSpaceKeepsIt) {
+    option.PlaySize = 2;
+    option.LblPos = 0;
+    const FrmSetControls& c = open();
+    struct Step {
+        std::array<QRadioButton*, 4> FrmSetControls::*group;
+        int key;
+        int on_after;
+    };
+    const Step steps[] = {
+        {&FrmSetControls::Opt, Qt::Key_Space, 2},     {&FrmSetControls::Opt, Qt::Key_Down, 3},
+        {&FrmSetControls::Opt, Qt::Key_Right, 0},  // round from the last to the first
+        {&FrmSetControls::Opt, Qt::Key_Up, 3},        {&FrmSetControls::Opt, Qt::Key_Left, 2},
+        {&FrmSetControls::Option1, Qt::Key_Left, 3},  {&FrmSetControls::Option1, Qt::Key_Down, 0},
+        {&FrmSetControls::Option1, Qt::Key_Right, 1},
+    };
+    for (const Step& s : steps) {
+        const std::array<QRadioButton*, 4>& group = c.*s.group;
+        QWidget* focused = dialog->focusWidget();
+        if (std::find(group.begin(), group.end(), focused) == group.end()) {
+            // Into the other group as the keyboard goes there: backwards from the first stop.
+            focused = dialog->focusWidget()->previousInFocusChain();
+            while ((focused->focusPolicy() & Qt::TabFocus) == 0) focused = focused->previousInFocusChain();
+            focused->setFocus(Qt::BacktabFocusReason);
+        }
+        key(focused, s.key);
+        SCOPED_TRACE(s.key);
+        EXPECT_EQ(on_index(group), s.on_after);
+        EXPECT_EQ(dialog->focusWidget(), group[s.on_after]) << "the focus goes with the selection";
+    }
+    EXPECT_EQ(on_index(c.Opt), 2) << "the other group kept its selection";
+    press(c.Command1);
+    EXPECT_EQ(saved().PlaySize, 2);
+    EXPECT_EQ(saved().LblPos, 1);
+}
+
+TEST_F(FrmSetTest, TheVolumeBarsKeysGoTheWayTheyPoint) {
+    const std::pair<int, int> rows[] = {
+        {Qt::Key_Right, -400},    {Qt::Key_Left, -800},   {Qt::Key_Down, -400}, {Qt::Key_Up, -800},
+        {Qt::Key_PageDown, -400}, {Qt::Key_PageUp, -800}, {Qt::Key_End, 0},     {Qt::Key_Home, -1000},
+    };
+    const FrmSetControls& c = open();
+    for (const auto& [k, expected] : rows) {
+        c.HScroll1->setValue(-600);
+        key(c.HScroll1, k);
+        EXPECT_EQ(c.HScroll1->value(), expected) << QKeySequence(k).toString().toStdString();
+    }
+}
+
+TEST_F(FrmSetTest, PickingTheSelectedEntryAgainRefreshesTheSample) {
+    option.Timeflg = 1;  // every refresh reads the clock
+    const FrmSetControls& c = open();
+    for (DropDownList* list : {c.Combo1, c.Combo2}) {
+        list->setCurrentIndex(1);
+        const int reads = clock_reads;
+        list->showPopup();
+        key(list->view(), Qt::Key_Return);  // the highlighted entry is the selected one
+        EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(clock_reads, reads + 1) << list->objectName().toStdString();
+        list->showPopup();
+        key(list->view(), Qt::Key_Down);
+        key(list->view(), Qt::Key_Return);
+        EXPECT_EQ(list->currentIndex(), 2);
+        EXPECT_EQ(clock_reads, reads + 2) << "a change refreshes it once";
+    }
 }

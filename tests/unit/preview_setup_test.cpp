@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,7 +69,8 @@ TEST(PreviewSetup, MeasuresThePaneInTwipsAndLaysThePictureOverIt) {
         {152, 112, {15, 15}, 2280, 1680},
         {152, 112, {12, 12}, 1824, 1344},
         {152, 112, {15, 12}, 2280, 1344},
-        // Beyond 16 bits in twips: kept whole in the wider integer.
+        // Beyond 16 bits in twips: kept whole in the wider integer. Larger than the
+        // offscreen screen (800 x 800): the window is cut to the screen.
         {3000, 2400, {15, 15}, 45000, 36000},
     };
     for (const Case& c : cases) {
@@ -83,12 +86,13 @@ TEST(PreviewSetup, MeasuresThePaneInTwipsAndLaysThePictureOverIt) {
         EXPECT_EQ(start.win.height, c.twips_h) << what;
 
         const frmPrev& form = *start.form;
+        const QSize shown = QSize(c.width, c.height).boundedTo(QGuiApplication::primaryScreen()->virtualSize());
         EXPECT_TRUE(form.isVisible()) << what;
-        EXPECT_EQ(form.geometry(), QRect(0, 0, c.width, c.height)) << what;
+        EXPECT_EQ(form.geometry(), QRect(QPoint(0, 0), shown)) << what;
         const ImageControl& prev = form.prev();
         EXPECT_TRUE(prev.isVisible()) << what;
         EXPECT_TRUE(prev.Stretch()) << what;
-        EXPECT_EQ(prev.geometry(), QRect(0, 0, c.width, c.height)) << what;
+        EXPECT_EQ(prev.geometry(), QRect(QPoint(0, 0), shown)) << what;
         EXPECT_EQ(prev.Picture().size(), QSize(185, 136)) << what;
     }
 }

@@ -412,3 +412,35 @@ TEST_F(MciServiceTest, MidiPlaysAtTheSynthesisersOwnLevelAndNeverAtFullScale) {
         }
     }
 }
+
+TEST_F(MciServiceTest, MusicBeyondTheMixersLimitsIsRefusedOrClamped) {
+    const auto write = [this](const QString& name, const std::string& bytes) {
+        QFile f(path(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    const auto le = [](std::uint32_t v, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
+        return s;
+    };
+    // 8-bit mono at 1000 Hz, 12 MB: converted to the mixer's format whole, past 32 bits.
+    const std::uint32_t n = 12'000'000;
+    ASSERT_TRUE(write("slow.wav", "RIFF" + le(36 + n, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(1000, 4) +
+                                      le(1000, 4) + le(1, 2) + le(8, 2) + "data" + le(n, 4) + std::string(n, '\x80')));
+    // An AIFF behind a WAV's name: the waveaudio device reads RIFF WAVE only.
+    ASSERT_TRUE(write(
+        "aiff.wav",
+        std::string("FORM\0\0\0\x2e"
+                    "AIFFCOMM\0\0\0\x12\0\x01\0\0\0\x10\0\x08\x40\x0b\xfa\0\0\0\0\0\0\0SSND\0\0\0\x08\0\0\0\0\0\0\0\0",
+                    54)));
+    EXPECT_EQ(send("open " + quoted(path("slow.wav")) + " alias a"), 296u);
+    EXPECT_EQ(send("open " + quoted(path("aiff.wav")) + " alias b"), 296u);
+
+    // One tick of the longest tempo, then 2^28 - 1 ticks: about 4.5 * 10^12 ms.
+    const std::string track = std::string("\0\xff\x51\x03\xff\xff\xff\x8f\xff\xff\x7f\xff\x2f\0", 14);
+    ASSERT_TRUE(
+        write("long.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x01MTrk\0\0\0", 21) + char(track.size()) + track));
+    ASSERT_EQ(send("open " + quoted(path("long.mid")) + " alias c"), 0u);
+    EXPECT_EQ(status("c", "length"), "4294967295") << "the longest length MCI can tell";
+    EXPECT_EQ(send("close all"), 0u);
+}

@@ -105,3 +105,14 @@ TEST(CaptionLabel, TakesTheSizeOfItsTextAndKeepsALineForNoText) {
     label.setFont(f);
     EXPECT_GT(label.height(), hello.height()) << "a new font resizes the label";
 }
+
+TEST(CaptionLabel, StoredDesignSizeHoldsUntilTheFirstTextEvenTheSameOne) {
+    QWidget parent;
+    CaptionLabel measured(&parent);
+    measured.setText("Label1");
+    CaptionLabel stored(&parent, "Label1", QSize(3, 2));
+    EXPECT_EQ(stored.size(), QSize(3, 2)) << "the stored size, not measured";
+    EXPECT_EQ(stored.text(), "Label1");
+    stored.setText("Label1");
+    EXPECT_EQ(stored.size(), measured.size()) << "the design text set again is measured";
+}

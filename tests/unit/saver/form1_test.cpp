@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <chrono>
 
@@ -114,6 +115,36 @@ TEST(Form1, HandlersDoNothingOutsideSaverMode) {
     press_key_on(form.findChild<FocusBox*>());
     EXPECT_FALSE(form.unloaded());
     EXPECT_EQ(api->count, -1);
+}
+
+TEST(Form1, PointerMotionIsComparedAsItComesOverAnyOfItsWindows) {
+    SaverOption option;
+    auto cursor = std::make_unique<FakeCursorApi>();
+    FakeCursorApi* api = cursor.get();
+    api->cursor = {200, 100};
+    std::vector<std::string> mci_log;
+    QPointer<Form1> form = new Form1(option, screen_run(), std::move(cursor), std::make_unique<CountingMci>(&mci_log));
+    form->set_form1();
+    QWidget* movie = form->findChild<MediaPlayer*>();
+    ASSERT_NE(movie, nullptr);
+    auto motion_on = [](QWidget* w) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(205, 105), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+    };
+
+    // What a window mapping under a still pointer makes: the position has not changed.
+    motion_on(movie);
+    motion_on(form);
+    EXPECT_FALSE(form->unloaded());
+    EXPECT_EQ(api->count, -1);
+
+    api->cursor.x += 1;
+    motion_on(movie);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->unloaded()) << "one pixel, seen without waiting for the tick";
+    EXPECT_EQ(api->count, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(Form1, CoversEveryMonitorLaysOutOnThePrimaryAndRestsWhileTheDisplaySleeps) {

@@ -25,15 +25,17 @@ TEST(Stage, HostWindowScaledByItsMonitor) {
         QRect host;
         QRect screen;
         double scale;
+        QSize window = {};  // the host's size unless given
     } cases[] = {
         {"a preview on the primary", QRect(2000, 100, 640, 360), QRect(0, 0, 2560, 1440), 0.25},
         {"a preview on the smaller monitor", QRect(10, 10, 480, 270), QRect(0, 0, 1920, 1080), 0.25},
         {"a full-screen window of the host", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1},
         {"wider than its monitor", QRect(0, 0, 4480, 1440), QRect(0, 0, 4480, 1440), 1},
+        {"larger than the X screen", QRect(0, 0, 32767, 32767), QRect(0, 0, 4480, 1440), 1, QSize(4480, 1440)},
     };
     for (const Case& c : cases) {
         const Stage s = host_stage(c.host, kTwo);
-        EXPECT_EQ(s.window, QRect(QPoint(0, 0), c.host.size())) << c.what;
+        EXPECT_EQ(s.window, QRect(QPoint(0, 0), c.window.isEmpty() ? c.host.size() : c.window)) << c.what;
         EXPECT_EQ(s.screen, c.screen) << c.what;
         EXPECT_DOUBLE_EQ(s.scale, c.scale) << c.what;
     }

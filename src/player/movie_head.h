@@ -1,0 +1,24 @@
+#pragma once
+// Which files the player hands to mpv. mpv takes a text file that lists other files or
+// URLs (its own timeline format, a cue sheet, a playlist, a stream description) for a
+// movie and opens what it names: the network, or the file itself again without end. A
+// movie file is never such a list: its first bytes tell.
+#include <string>
+#include <string_view>
+
+namespace glimmerfen {
+
+// How many of a file's first bytes the check reads.
+inline constexpr std::size_t kMovieHeadBytes = 512;
+
+// True when the first bytes of a file are those of a list of other files or URLs rather
+// than of a movie: a first line that is all text (a movie container begins with binary
+// fields, and the few that begin with letters are known here), or the first word of a
+// cue sheet, whose later lines may hold anything.
+bool movie_head_lists_other_files(std::string_view head);
+
+// A regular file whose head is a movie's. Anything else (a list, a pipe, a device, a
+// folder, a file that cannot be read) is not handed over. Never blocks.
+bool is_movie_file_of_its_own(const std::string& path);
+
+}  // namespace glimmerfen

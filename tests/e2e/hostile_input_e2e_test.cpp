@@ -1,0 +1,270 @@
+// Hostile files and faults met by the real program: music whose decode would overflow,
+// movie files that name other files or URLs, the X server going away at the start, huge
+// host windows, a standard output nobody reads, a pipe in the settings file's place. The
+// program never dies of a signal, never opens a connection, and stays within its memory.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "x_harness.h"
+
+using namespace glimmerfen::test;
+
+namespace {
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+std::string le(std::uint32_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
+    return s;
+}
+
+// An 8-bit mono PCM WAV of silence.
+std::string mono_wav(std::uint32_t rate, std::uint32_t data_bytes) {
+    return "RIFF" + le(36 + data_bytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) + le(rate, 4) +
+           le(1, 2) + le(8, 2) + "data" + le(data_bytes, 4) + std::string(data_bytes, '\x80');
+}
+
+// The most resident memory the process has had, in MB (0 once it is gone).
+long peak_mb(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    return 0;
+}
+
+// Far above the saver's own 150-300 MB, far below what the faults cost (0.8-7 GB).
+constexpr long kPeakMb = 700;
+
+// A TCP listener on the loopback interface that counts who connects.
+class Listener {
+public:
+    Listener() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd_, 16);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~Listener() { close(fd_); }
+    int port() const { return port_; }
+    // Connections made since the last call.
+    int accepted() {
+        int n = 0;
+        for (int c; (c = accept(fd_, nullptr, nullptr)) >= 0; ++n) close(c);
+        return n;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+class HostileE2E : public ::testing::Test {
+protected:
+    Xvfb x;
+    TempDir dir;
+
+    std::map<std::string, std::string> env() const {
+        auto e = x.env();
+        e["XDG_CONFIG_HOME"] = dir.path();
+        return e;
+    }
+
+    std::string movie() {
+        const std::string m = dir.file("m.mp4");
+        if (!std::filesystem::exists(m)) make_media(m, "testsrc=s=160x120");
+        return m;
+    }
+
+    // The saver starts, runs, stays under the memory bound, and ends within 3 s of input
+    // with status 0.
+    void expect_saver_survives(const std::string& what, const std::map<std::string, std::string>& extra = {}) {
+        auto e = env();
+        for (auto& [k, v] : extra) e[k] = v;
+        Child saver({program_path(), "/s"}, e);
+        ASSERT_NE(x.find_window("SAVER Screen", 20s), 0u) << what << ": " << saver.err();
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(saver.running()) << what << " ended early: " << saver.exit_code() << " " << saver.err();
+        EXPECT_LT(peak_mb(saver.pid()), kPeakMb) << what;
+        const std::string to = std::to_string(100 + 7 * ++moves_);
+        x.xdotool({"mousemove", "--sync", to, to});
+        ASSERT_TRUE(saver.wait_exit(3s)) << what << ": did not end within 3 s of input";
+        EXPECT_EQ(saver.exit_code(), 0) << what << ": " << saver.err();
+        // Until the server has removed its window, a new saver would take it for a running
+        // copy and end at once.
+        EXPECT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 10s)) << what;
+    }
+    int moves_ = 0;
+};
+
+}  // namespace
+
+TEST_F(HostileE2E, MusicWhoseWholeDecodeWouldOverflowIsRefused) {
+    for (const auto& [what, rate, bytes] : std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t>>{
+             {"200 Hz, 2.4 MB", 200, 2'400'000}, {"1000 Hz, 12 MB", 1000, 12'000'000}, {"1 Hz, 2 KB", 1, 2'000}}) {
+        const std::string wav = dir.file(std::to_string(rate) + ".wav");
+        write_bytes(wav, mono_wav(rate, bytes));
+        write_settings(dir.path(), {{"MovName", movie()}, {"BgmName", wav}});
+        expect_saver_survives(what);
+    }
+}
+
+TEST_F(HostileE2E, MovieFilesThatListOtherFilesAreNotFollowed) {
+    const std::string self = dir.file("self.edl");
+    write_bytes(self, "# mpv EDL v0\n" + self + "\n");
+    // Five files of 60 lines, each naming the one before: 60^5 openings of the movie.
+    std::string previous = movie();
+    for (int level = 1; level <= 5; ++level) {
+        std::string text = "# mpv EDL v0\n";
+        for (int i = 0; i < 60; ++i) text += previous + "\n";
+        previous = dir.file("fan" + std::to_string(level) + ".mp4");
+        write_bytes(previous, text);
+    }
+    for (const auto& [what, file] :
+         std::vector<std::pair<std::string, std::string>>{{"a list of itself", self}, {"a 60 x 5 fan-out", previous}}) {
+        write_settings(dir.path(), {{"MovName", file}, {"PlaySize", "3"}});
+        expect_saver_survives(what);
+    }
+}
+
+TEST_F(HostileE2E, MovieFilesNamingUrlsOpenNoConnection) {
+    Listener listener;
+    const std::string at = "127.0.0.1:" + std::to_string(listener.port());
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"http", "# mpv EDL v0\nhttp://" + at + "/a.mp4\n"},
+        {"https", "# mpv EDL v0\nhttps://" + at + "/a.mp4\n"},
+        {"rtsp", "# mpv EDL v0\nrtsp://" + at + "/a\n"},
+        {"new_stream", "# mpv EDL v0\n" + movie() + "\n!new_stream\nhttp://" + at + "/b.mp4\n"},
+        // Binary first lines: a cue sheet's comment, a stream description's junk line.
+        {"cue", "REM \x01\x02\nFILE \"http://" + at + "/c.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"},
+        {"rtp", "\x01\nv=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=x\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\nm=video " +
+                    std::to_string(listener.port()) + " RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\n"},
+    };
+    for (const auto& [what, text] : files) {
+        const std::string file = dir.file(what + ".mp4");
+        write_bytes(file, text);
+        write_settings(dir.path(), {{"MovName", file}});
+        expect_saver_survives(what);
+        EXPECT_EQ(listener.accepted(), 0) << what << ": the saver connected to the listener";
+    }
+}
+
+TEST_F(HostileE2E, TheXServerKilledDuringTheStartNeverEndsItByASignal) {
+    const std::string wav = dir.file("music.wav");
+    make_media(wav, "sine", 1);
+    write_settings(dir.path(), {{"MovName", movie()}, {"BgmName", wav}, {"Dateflg", "1"}});
+    for (const std::string mode : {"/s", "--root"}) {
+        for (int run = 0; run < 10; ++run) {
+            auto server = std::make_unique<Xvfb>();
+            auto e = server->env();
+            e["XDG_CONFIG_HOME"] = dir.path();
+            e["XSCREENSAVER_WINDOW"] = "\x01unset";
+            Child program({program_path(), mode}, e);
+            std::this_thread::sleep_for(Ms(250 + run * 39));  // 0.25 to 0.6 s after the launch
+            server.reset();
+            ASSERT_TRUE(program.wait_exit(10s)) << mode << " run " << run;
+            EXPECT_GE(program.exit_code(), 0)
+                << mode << " run " << run << " died of signal " << -program.exit_code() << ": " << program.err();
+        }
+    }
+}
+
+TEST_F(HostileE2E, AHugeHostWindowCostsNoMoreThanTheScreen) {
+    write_settings(dir.path(), {{"MovName", movie()}, {"PlaySize", "3"}});
+    ForeignWindow host(x, "host", 32767, 32767);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--window-id", std::to_string(host.id())},
+                                                 std::vector<std::string>{"/p", std::to_string(host.id())}}) {
+        std::vector<std::string> argv{program_path()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Child program(argv, env());
+        const char* caption = args[0] == "/p" ? "preview window" : "SAVER Screen";
+        ASSERT_NE(x.find_window(caption, 20s), 0u) << args[0] << ": " << program.err();
+        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(program.running()) << args[0] << ": " << program.exit_code() << " " << program.err();
+        EXPECT_LT(peak_mb(program.pid()), kPeakMb) << args[0];
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.wait_exit(5s)) << args[0];
+        EXPECT_EQ(program.exit_code(), 0) << args[0];
+    }
+}
+
+TEST_F(HostileE2E, OutputToAPipeNobodyReadsKeepsItRunning) {
+    write_settings(dir.path(), {{"MovName", movie()}});
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);  // nobody reads: the first write fails with a broken pipe
+    const auto e = env();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        for (const auto& [k, v] : e) setenv(k.c_str(), v.c_str(), 1);
+        setenv("QT_DEBUG_PLUGINS", "1", 1);  // the toolkit writes lines from its start on
+        const std::string exe = program_path();
+        execl(exe.c_str(), exe.c_str(), "/s", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    ASSERT_GT(pid, 0);
+    const bool shown = x.find_window("SAVER Screen", 20s) != 0;
+    std::this_thread::sleep_for(1500ms);  // the start sequence ends after the window appears
+    int status = 0;
+    const bool ended_early = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended_early) {
+        x.xdotool({"mousemove", "--sync", "300", "300"});
+        const bool ended = eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5s);
+        if (!ended) kill(pid, SIGKILL), waitpid(pid, &status, 0);
+        EXPECT_TRUE(ended) << "did not end on input";
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(ended_early) << "ended before the saver showed: status " << status;
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+TEST_F(HostileE2E, APipeInTheSettingsFilesPlaceReadsAsNoSettings) {
+    std::filesystem::create_directories(dir.path() + "/Glimmerfen");
+    ASSERT_EQ(mkfifo(settings_file(dir.path()).c_str(), 0600), 0);
+    // Opening the pipe to read it would wait for a writer: the saver would never show.
+    expect_saver_survives("a pipe as the settings file");
+    struct stat st {};
+    ASSERT_EQ(stat(settings_file(dir.path()).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left as it was";
+}
+
+TEST_F(HostileE2E, ABurstOfTerminationSignalsEndsItCleanly) {
+    const std::string wav = dir.file("music.wav");
+    make_media(wav, "sine", 1);
+    write_settings(dir.path(), {{"MovName", movie()}, {"BgmName", wav}});
+    for (int round = 0; round < 5; ++round) {
+        Child saver({program_path(), "/s"}, env());
+        ASSERT_NE(x.find_window("SAVER Screen", 20s), 0u) << saver.err();
+        std::this_thread::sleep_for(1s);
+        // Signals keep coming while the music is stopped and closed and the windows go.
+        for (int i = 0; i < 100 && saver.running(); ++i) {
+            saver.signal(SIGTERM);
+            std::this_thread::sleep_for(2ms);
+        }
+        ASSERT_TRUE(saver.wait_exit(5s)) << "round " << round;
+        EXPECT_EQ(saver.exit_code(), 0) << "round " << round << ": " << saver.err();
+        ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 10s));
+    }
+}
