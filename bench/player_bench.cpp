@@ -8,6 +8,10 @@
 //      against the normal frame interval, and frames dropped or shown out of order.
 //
 //   glimmerfen_player_bench [--subject "PROGRAM ARG..."] [--seconds N] [--loops N]
+//                           [--seam-offset SECONDS]
+//
+// --seam-offset muxes the seam clip as an MPEG transport stream whose timestamps start
+// that late (as a camera's or a TV recording's do) instead of an MP4 that starts at zero.
 //
 // The subject's arguments may hold {movie}, replaced by the clip's path. Every run also
 // gets XDG_CONFIG_HOME pointing at a settings file that plays {movie} full screen, so the
@@ -157,6 +161,7 @@ int main(int argc, char** argv) {
         GLIMMERFEN_PLAYER_HOST,  "fullscreen", "file", "{movie}", "geometry", std::to_string(kWidth),
         std::to_string(kHeight), "0",          "0",    "show"};
     std::string clips;  // a folder that keeps the clips from one run to the next
+    std::string seam_offset;
     bool cost = true;
     for (int i = 1; i < argc; ++i) {
         const bool has_value = i + 1 < argc;
@@ -169,6 +174,8 @@ int main(int argc, char** argv) {
             seconds = std::atoi(argv[++i]);
         } else if (has_value && !std::strcmp(argv[i], "--loops")) {
             loops = std::atoi(argv[++i]);
+        } else if (has_value && !std::strcmp(argv[i], "--seam-offset")) {
+            seam_offset = argv[++i];
         } else if (has_value && !std::strcmp(argv[i], "--clips")) {
             clips = argv[++i];
         }
@@ -177,13 +184,19 @@ int main(int argc, char** argv) {
     TempDir dir;
     if (clips.empty()) clips = dir.path();
     const std::string clip = clips + "/clip1080.mp4";
-    const std::string seam_clip = clips + "/seam.mp4";
+    const std::string seam_clip = clips + (seam_offset.empty() ? "/seam.mp4" : "/seam-" + seam_offset + ".ts");
+    std::vector<std::string> seam_args{"-f",       "lavfi",
+                                       "-i",       "color=c=black:s=320x240:r=25:d=1",
+                                       "-vf",      "geq=lum='16+8*N':cb=128:cr=128",
+                                       "-c:v",     "libx264",
+                                       "-qp",      "0",
+                                       "-pix_fmt", "yuv420p"};
+    if (!seam_offset.empty()) seam_args.insert(seam_args.end(), {"-f", "mpegts", "-output_ts_offset", seam_offset});
+    seam_args.push_back(seam_clip);
     std::fprintf(stderr, "making the clips...\n");
     // Moving test picture, 1080p H.264 at 25 fps, with a solid marker at the centre.
     const bool made = access(seam_clip.c_str(), R_OK) == 0 ||
-                      (make_marked_clip(clip) && ffmpeg({"-f", "lavfi", "-i", "color=c=black:s=320x240:r=25:d=1", "-vf",
-                                                         "geq=lum='16+8*N':cb=128:cr=128", "-c:v", "libx264", "-qp",
-                                                         "0", "-pix_fmt", "yuv420p", seam_clip}));
+                      (make_marked_clip(clip) && ffmpeg(seam_args));
     if (!made) {
         std::fprintf(stderr, "ffmpeg failed\n");
         return 1;

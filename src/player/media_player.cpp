@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,14 @@ QEvent::Type wakeup_event_type() {
 std::int64_t int64_property(mpv_handle* mpv, const char* name) {
     std::int64_t value = 0;
     return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0 ? -1 : value;
+}
+
+std::string string_property(mpv_handle* mpv, const char* name) {
+    char* value = mpv_get_property_string(mpv, name);
+    if (!value) return {};
+    std::string out(value);
+    mpv_free(value);
+    return out;
 }
 
 xcb_connection_t* toolkit_xcb() {
@@ -121,6 +130,13 @@ struct MediaPlayer::Impl {
     bool auto_size = true;
     bool paused = false;
     QString file;
+    // The file set last as mpv opens it (an absolute path). Its first timeline, from time
+    // zero, waits paused on its first frame until that frame's time has told whether it
+    // is exact; a timeline made again from that time waits for its own first frame.
+    std::string path;
+    enum class Start { playing, checking, remade } start = Start::playing;
+    // The natural size did not come within the wait: when it does, the owner hears of it.
+    bool size_late = false;
     // The playlist entry of the file set last; events of an entry it replaced are stale.
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
@@ -135,6 +151,9 @@ struct MediaPlayer::Impl {
     mpv_handle* ready();
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
+    bool load(const std::string& url);
+    void check_timeline();
+    void hold_first_frame(bool hold);
     bool take_container_size();
     void resize_now(const QSize& size);
     void drain();
@@ -226,15 +245,59 @@ void MediaPlayer::Impl::map_mpv_windows() {
 }
 
 Seen MediaPlayer::Impl::take_natural_size() {
-    // The display size, aspect ratio applied: what the movie looks like at 100 %.
-    const std::int64_t w = int64_property(mpv.get(), "video-params/dw");
-    const std::int64_t h = int64_property(mpv.get(), "video-params/dh");
+    // The display size, aspect ratio applied and turned as the file says (a phone's
+    // portrait movie is often stored landscape with a rotation of 90 degrees): what the
+    // movie looks like at 100 %. The picture itself is turned by mpv.
+    std::int64_t w = int64_property(mpv.get(), "video-params/dw");
+    std::int64_t h = int64_property(mpv.get(), "video-params/dh");
     if (w <= 0 || h <= 0) return Seen::nothing;
-    if (auto_size) {
-        constexpr std::int64_t most = QWIDGETSIZE_MAX;
-        self.resize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most)));
+    if (int64_property(mpv.get(), "video-params/rotate") % 180 == 90) std::swap(w, h);
+    constexpr std::int64_t most = QWIDGETSIZE_MAX;
+    const QSize size(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most)));
+    if (auto_size) self.resize(size);
+    if (size_late) {
+        size_late = false;
+        emit self.naturalSizeArrived(size);
     }
     return Seen::natural_size;
+}
+
+// Replaces whatever plays with `url`; false when mpv refused it.
+bool MediaPlayer::Impl::load(const std::string& url) {
+    const char* cmd[] = {"loadfile", url.c_str(), "replace", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(mpv.get(), cmd, &result) < 0) return false;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i)
+            if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id" &&
+                result.u.list->values[i].format == MPV_FORMAT_INT64)
+                entry = result.u.list->values[i].u.int64;
+    }
+    mpv_free_node_contents(&result);
+    return true;
+}
+
+// Called with the first frame of the timeline from time zero up, paused there: time-pos
+// is that frame's time (while playing on, it would already be a later one's). A file
+// whose frames start later is listed again with the span they take, once, at the start.
+void MediaPlayer::Impl::check_timeline() {
+    double first = 0, duration = 0;
+    std::optional<EdlSpan> span;
+    if (mpv_get_property(mpv.get(), "time-pos", MPV_FORMAT_DOUBLE, &first) >= 0 &&
+        mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &duration) >= 0)
+        span = edl_frame_span(string_property(mpv.get(), "file-format"), first, duration, kEdlRepeats);
+    if (span && load(edl_repeat_url(path, kEdlRepeats, span))) {
+        start = Start::remade;
+        return;
+    }
+    hold_first_frame(false);
+}
+
+// Held, the movie waits on its first frame; let go, it is as paused as its owner asked.
+void MediaPlayer::Impl::hold_first_frame(bool hold) {
+    start = hold ? Start::checking : Start::playing;
+    int flag = hold || paused ? 1 : 0;
+    mpv_set_property(mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 Seen MediaPlayer::Impl::handle(const mpv_event& e) {
@@ -246,6 +309,13 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             apply_crop();
             return seen;
         }
+        case MPV_EVENT_PLAYBACK_RESTART:
+            // Playback begins at the first frame (and again after each rewind).
+            if (start == Start::checking)
+                check_timeline();
+            else if (start == Start::remade)
+                hold_first_frame(false);
+            return Seen::nothing;
         case MPV_EVENT_VIDEO_RECONFIG: {
             map_mpv_windows();
             const Seen seen = take_natural_size();
@@ -300,6 +370,8 @@ bool MediaPlayer::Impl::take_container_size() {
     // The pixel aspect stretches one side, as mpv does for the natural size.
     if (par > 1) w = std::llround(static_cast<double>(w) * par);
     if (par < 1) h = std::llround(static_cast<double>(h) / par);
+    // And a rotation turns it, as it does the natural size.
+    if (int64_property(mpv.get(), "current-tracks/video/demux-rotation") % 180 == 90) std::swap(w, h);
     constexpr std::int64_t most = QWIDGETSIZE_MAX;
     resize_now(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
     return true;
@@ -311,7 +383,11 @@ void MediaPlayer::Impl::wait_for_natural_size() {
     const auto deadline = Clock::now() + kNaturalSizeWait;
     for (;;) {
         const std::chrono::duration<double> left = deadline - Clock::now();
-        if (left.count() <= 0) break;
+        if (left.count() <= 0) {
+            // Still opening (a slow share, a disk spinning up): the size may come later.
+            size_late = true;
+            break;
+        }
         const mpv_event* e = mpv_wait_event(mpv.get(), left.count());
         const Seen seen = handle(*e);
         switch (seen) {
@@ -430,6 +506,7 @@ void MediaPlayer::setFileName(const QString& path) {
     // would be opened as such inside the repeat timeline. An absolute path can never be
     // taken for a protocol ("http://...", "av://...").
     impl_->entry = -1;
+    impl_->size_late = false;
     const std::string absolute =
         path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
     if (absolute.empty() || !is_movie_file_of_its_own(absolute)) {
@@ -437,21 +514,13 @@ void MediaPlayer::setFileName(const QString& path) {
         mpv_command(mpv, stop);
         return;
     }
-    const std::string url = edl_repeat_url(absolute, kEdlRepeats);
+    impl_->path = absolute;
     impl_->window = window;
     std::int64_t wid = static_cast<std::int64_t>(window);
     mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
 
-    const char* load[] = {"loadfile", url.c_str(), "replace", nullptr};
-    mpv_node result;
-    if (mpv_command_ret(mpv, load, &result) < 0) return;
-    if (result.format == MPV_FORMAT_NODE_MAP) {
-        for (int i = 0; i < result.u.list->num; ++i)
-            if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id" &&
-                result.u.list->values[i].format == MPV_FORMAT_INT64)
-                impl_->entry = result.u.list->values[i].u.int64;
-    }
-    mpv_free_node_contents(&result);
+    impl_->hold_first_frame(true);
+    if (!impl_->load(edl_repeat_url(impl_->path, kEdlRepeats))) return;
     impl_->wait_for_natural_size();
 }
 
@@ -459,7 +528,8 @@ bool MediaPlayer::Paused() const { return impl_->paused; }
 
 void MediaPlayer::setPaused(bool paused) {
     impl_->paused = paused;
-    if (!impl_->mpv) return;
+    // While the start holds the first frame, letting go applies the wish.
+    if (!impl_->mpv || impl_->start != Impl::Start::playing) return;
     int flag = paused ? 1 : 0;
     mpv_set_property(impl_->mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
 }

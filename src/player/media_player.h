@@ -4,6 +4,7 @@
 // while AutoSize is on, repeats without end, stretches the picture to its own size and has
 // no controls, menus, keyboard or mouse handling of its own. Only the part of its rectangle
 // that its window shows is drawn.
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -37,6 +38,12 @@ public:
     // from where it stopped.
     bool Paused() const;
     void setPaused(bool paused);
+
+signals:
+    // The natural size of the file set last, when it became known only after setFileName
+    // had returned without it (a file that took longer than the time bound to open). Sent
+    // once, from the event loop; with AutoSize on the widget has taken the size already.
+    void naturalSizeArrived(const QSize& size);
 
 protected:
     bool event(QEvent* e) override;

@@ -75,6 +75,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     MediaPlayer1->setGeometry(QRect(QPoint(0, 0), design_size(3585, 2685)));
     MediaPlayer1->setAutoSize(true);
     MediaPlayer1->setVolume(-10000);
+    connect(MediaPlayer1, &MediaPlayer::naturalSizeArrived, this, &Form1::place_late_movie);
 
     // Pointer motion over any of the saver's windows, the movie's and the caption's among
     // them, is checked as it comes rather than at the next tick. The tick stays: it also
@@ -147,6 +148,15 @@ void Form1::init_dat() {
     laid_out_ = true;
 
     if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::start);
+}
+
+void Form1::place_late_movie(const QSize& natural) {
+    // The movie took longer to open than the player waits (a slow share, a disk spinning
+    // up), and the layout was made with the player's design size. Made again with the
+    // natural size, caption room included, the screen ends as if it had come in time.
+    nat_w_ = size16(natural.width());
+    nat_h_ = size16(natural.height());
+    if (laid_out_) place_controls();
 }
 
 void Form1::setup_caption() {

@@ -62,6 +62,8 @@ protected:
 
 private:
     void set_caption();
+    // The natural size came only after the player's wait: the layout is made again with it.
+    void place_late_movie(const QSize& natural);
     void setup_caption();
     // Places the movie and the caption on the stage, from scratch: at the start and
     // whenever the stage changes.
@@ -89,7 +91,7 @@ private:
     MediaPlayer* MediaPlayer1;
 
     Stage stage_;
-    std::int16_t nat_w_ = 0, nat_h_ = 0;  // the movie's natural size, read once
+    std::int16_t nat_w_ = 0, nat_h_ = 0;  // the movie's natural size
     bool caption_on_ = false;
     bool laid_out_ = false;
     bool paused_ = false;

@@ -48,7 +48,9 @@ void keep_standard_streams_open() {
 int run_program(int argc, char** argv) {
     keep_standard_streams_open();
     ignore_failed_write_signals();
-    if (const auto answer = standard_option_answer(std::vector<std::string>(argv + 1, argv + argc))) {
+    // A program started with an empty argv (argc 0) has no arguments, not argv + 1 onwards.
+    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+    if (const auto answer = standard_option_answer(args)) {
         std::fputs(answer->c_str(), stdout);
         return 0;
     }
@@ -77,7 +79,6 @@ int run_program(int argc, char** argv) {
     // show a mode where it should end without a window. The toolkit only gets the program's
     // name; it finds the display and its platform in the environment.
     const std::string text = argument_text(argc, argv);
-    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
     static char fallback_name[] = "Glimmerfen.scr";
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argc > 0 && argv[0] ? argv[0] : fallback_name, nullptr};

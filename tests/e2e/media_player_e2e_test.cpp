@@ -380,3 +380,81 @@ TEST_F(PlayerE2E, WithoutDirectRenderingTheGlStackIsNeverLoaded) {
     for (const char* library : {"libLLVM", "swrast_dri", "libEGL_mesa", "libGLX_mesa"})
         EXPECT_EQ(maps.find(library), std::string::npos) << library;
 }
+
+namespace {
+
+// A movie whose frame n is, below a band of noise, a flat grey of level 16 + 8 n (limited
+// range), so the screen tells which frame is up: one second at 25 frames a second.
+// The noise makes each frame large enough to fill packets of its own in an MPEG stream,
+// as a real movie's frames do, so each carries its own timestamp.
+constexpr int kNumberedFrames = 25;
+constexpr int kFrameMs = 40;
+
+// The number of the frame on the screen at a grey pixel; -1 for anything else.
+int frame_number(QRgb p) {
+    const double step = 8 * 255.0 / 219;
+    const int n = static_cast<int>(std::lround(qGreen(p) / step));
+    const bool grey = std::abs(qRed(p) - qGreen(p)) < 10 && std::abs(qBlue(p) - qGreen(p)) < 10;
+    return grey && n >= 0 && n < kNumberedFrames && std::abs(qGreen(p) - n * step) < 4 ? n : -1;
+}
+
+struct Flip {
+    int frame;
+    std::chrono::steady_clock::time_point at;
+};
+
+}  // namespace
+
+// Streams whose clock starts late, a Matroska file muxed with an offset and an MP4 whose
+// edit list delays the picture, beside an ordinary MP4: over two passes every frame comes
+// once, in order, and none stays up longer than two frame intervals, the loop's seam
+// included.
+TEST_F(PlayerE2E, EveryFrameOncePerLoopWhateverTheFirstTimestamp) {
+    const std::string numbered =
+        "color=c=black:s=160x120:r=25:d=1,geq=lum='if(lt(Y,40),random(0)*255,16+8*N)':cb=128:cr=128";
+    const std::vector<std::string> mpeg2 = {"-c:v", "mpeg2video", "-q:v", "2", "-g", "5"};
+    const std::vector<std::string> h264 = {"-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p"};
+    struct Case {
+        std::string name;
+        std::vector<std::string> codec, muxer;
+    } cases[] = {
+        {"plain.mp4", h264, {}},
+        {"programme.mpg", mpeg2, {"-f", "mpeg"}},
+        {"transport.ts", mpeg2, {"-f", "mpegts"}},
+        {"camera.m2ts", mpeg2, {"-f", "mpegts", "-mpegts_m2ts_mode", "1"}},
+        {"offset.mkv", h264, {"-output_ts_offset", "3"}},
+        {"edit-list.mp4", h264, {"-output_ts_offset", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string movie = media.file(c.name);
+        std::vector<std::string> args{"-f", "lavfi", "-i", numbered};
+        args.insert(args.end(), c.codec.begin(), c.codec.end());
+        args.insert(args.end(), c.muxer.begin(), c.muxer.end());
+        args.push_back(movie);
+        ffmpeg(args);
+        Host host(x, {"show", "hide", "file", movie, "show"});
+        ASSERT_TRUE(eventually([&] { return frame_number(pixel(80, 90)) == 0; }, 10s)) << "the first frame";
+
+        // From a first frame to the first frame two passes later. (The first sighting may
+        // be the black of the control before the movie: its time up says nothing.)
+        std::vector<Flip> flips{{0, std::chrono::steady_clock::now()}};
+        const auto end = flips[0].at + 10s;
+        while (flips.size() < 2 * kNumberedFrames + 1 && std::chrono::steady_clock::now() < end) {
+            const int n = frame_number(pixel(80, 90));
+            if (n >= 0 && n != flips.back().frame) flips.push_back({n, std::chrono::steady_clock::now()});
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::string seen = c.name + ": ";
+        for (const Flip& f : flips)
+            seen += std::to_string(f.frame) + "@" +
+                    std::to_string(std::chrono::duration_cast<Ms>(f.at - flips[0].at).count()) + " ";
+        ASSERT_EQ(flips.size(), 2u * kNumberedFrames + 1) << seen;
+        for (std::size_t i = 0; i + 1 < flips.size(); ++i) {
+            EXPECT_EQ(flips[i].frame, static_cast<int>(i % kNumberedFrames)) << seen;
+            if (i == 0) continue;
+            const auto up = std::chrono::duration_cast<Ms>(flips[i + 1].at - flips[i].at).count();
+            EXPECT_LE(up, 2 * kFrameMs) << "frame " << flips[i].frame << " stayed up " << up << " ms";
+        }
+    }
+}

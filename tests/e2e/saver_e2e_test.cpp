@@ -280,6 +280,38 @@ TEST_F(SaverE2E, MovieRectangleForEachPlaySize) {
     }
 }
 
+// The natural size is the size the movie is shown at. A phone's portrait movie: stored
+// 160 x 90 with a rotation of 90 degrees, shown 90 x 160. And pixels twice as wide as
+// high: stored 80 x 160, shown 160 x 160.
+TEST_F(SaverE2E, MovieBoxHasTheShapeTheMovieIsShownAt) {
+    const std::string stored = dir.file("stored.mp4"), portrait = dir.file("portrait.mp4"),
+                      wide_pixels = dir.file("wide-pixels.mp4");
+    make_media(stored, "color=c=0xff0000:s=160x90");
+    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90",
+                   portrait}),
+              0);
+    const std::string narrow = dir.file("narrow.mp4");
+    make_media(narrow, "color=c=0xff0000:s=80x160");
+    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-i", narrow, "-vf", "setsar=2", "-pix_fmt", "yuv420p",
+                   wide_pixels}),
+              0);
+    struct Case {
+        const std::string& movie;
+        const char* play_size;
+        Rect box;
+    } cases[] = {
+        {portrait, "0", {489, 344, 45, 80}},    // 50 %
+        {portrait, "1", {467, 304, 90, 160}},   // 100 %
+        {portrait, "2", {422, 224, 180, 320}},  // 200 %
+        {wide_pixels, "1", {432, 304, 160, 160}},
+    };
+    for (const Case& c : cases) {
+        auto saver = start({{"MovName", c.movie}, {"PlaySize", c.play_size}});
+        expect_movie_at(c.box, kGreen, c.movie + " at PlaySize " + c.play_size);
+        end_and_wipe(saver);
+    }
+}
+
 TEST_F(SaverE2E, CaptionInItsCornerWithItsColours) {
     struct Case {
         const char* pos;

@@ -177,3 +177,32 @@ TEST(Form1, CoversEveryMonitorLaysOutOnThePrimaryAndRestsWhileTheDisplaySleeps) 
     EXPECT_EQ(resets, 1) << "and never again";
     delete form.data();
 }
+
+// A movie whose natural size the player learns only after its wait (here no file at all,
+// so the layout is made with the player's design size): when the size arrives, the
+// layout is the one it would have had, caption room included.
+TEST(Form1, ANaturalSizeThatComesLateIsLaidOutAsIfInTime) {
+    struct Case {
+        std::int16_t play_size;
+        std::int16_t caption;
+        QRect (*movie)(int label_h);
+    } cases[] = {
+        {1, 0, [](int) { return QRect(160, 120, 320, 240); }},
+        {0, 0, [](int) { return QRect(240, 180, 160, 120); }},
+        {3, 1, [](int label_h) { return QRect(0, label_h, 640, 480 - label_h); }},  // caption at the top right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.play_size);
+        SaverOption option;
+        option.PlaySize = c.play_size;
+        option.Strflg = c.caption;
+        option.LblStr = "caption";
+        option.LblPos = 1;
+        std::vector<std::string> mci_log;
+        Form1 form(option, screen_run(), std::make_unique<FakeCursorApi>(), std::make_unique<CountingMci>(&mci_log));
+        form.set_form1();
+        auto* movie = form.findChild<MediaPlayer*>();
+        emit movie->naturalSizeArrived(QSize(320, 240));
+        EXPECT_EQ(movie->geometry(), c.movie(form.findChild<CaptionLabel*>()->height()));
+    }
+}
