@@ -195,8 +195,7 @@ int main(int argc, char** argv) {
     seam_args.push_back(seam_clip);
     std::fprintf(stderr, "making the clips...\n");
     // Moving test picture, 1080p H.264 at 25 fps, with a solid marker at the centre.
-    const bool made = access(seam_clip.c_str(), R_OK) == 0 ||
-                      (make_marked_clip(clip) && ffmpeg(seam_args));
+    const bool made = access(seam_clip.c_str(), R_OK) == 0 || (make_marked_clip(clip) && ffmpeg(seam_args));
     if (!made) {
         std::fprintf(stderr, "ffmpeg failed\n");
         return 1;
