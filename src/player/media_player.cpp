@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 #include <xcb/xcb.h>
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QWheelEvent>
@@ -29,6 +32,7 @@
 #include "mpv_options.h"
 #include "mpv_volume.h"
 #include "picture_crop.h"
+#include "software_frame_renderer.h"
 #include "x11/x_connection.h"
 
 namespace glimmerfen {
@@ -48,11 +52,13 @@ using MpvHandle = std::unique_ptr<mpv_handle, MpvDestroyer>;
 
 // mpv_create and mpv_initialize load the codecs and start mpv's threads, some 10-15 ms that
 // need nothing of the widget: they run on a thread of their own while the window is built.
-MpvHandle make_mpv(const char* vo) {
+MpvHandle make_mpv(bool in_memory, bool direct_gl) {
     MpvHandle mpv(mpv_create());
     if (!mpv) return mpv;  // out of memory: the control stays a black rectangle
     for (const MpvOption& o : kMpvOptions) mpv_set_option_string(mpv.get(), o.name, o.value);
-    if (vo) mpv_set_option_string(mpv.get(), "vo", vo);
+    // Frames rendered into memory through the render API, for the control to paint.
+    if (in_memory) mpv_set_option_string(mpv.get(), "vo", "libmpv");
+    else if (!direct_gl) mpv_set_option_string(mpv.get(), "vo", kSoftwareVo);
     if (mpv_initialize(mpv.get()) < 0) mpv.reset();
     return mpv;
 }
@@ -141,12 +147,17 @@ struct MediaPlayer::Impl {
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
     WId window = 0;
-    // mpv's window lives in this one, which covers only the visible part of the player: the
-    // rest of a rectangle that reaches past the screen is never drawn.
+    // On X11, mpv's window lives in this one, which covers only the visible part of the
+    // player: the rest of a rectangle that reaches past the screen is never drawn.
     QWidget* viewport = nullptr;
     // The ancestors whose size or place changes what is visible.
     std::vector<QPointer<QWidget>> watched;
     bool cropped = false;
+    // Where mpv cannot have a window of its own: the frames it renders into memory. Declared
+    // after the handle, so it goes first.
+    std::unique_ptr<SoftwareFrameRenderer> frames;
+    bool in_memory = false;
+    bool frame_due = false;
 
     mpv_handle* ready();
     Seen handle(const mpv_event& e);
@@ -178,6 +189,7 @@ void MediaPlayer::Impl::watch_ancestors() {
 // The viewport's native window takes its place at once, also while hidden (see resize_now):
 // mpv reads the size of the window it draws in from the X server.
 void MediaPlayer::Impl::place_viewport() {
+    if (!viewport) return;
     QRect seen = visible_part(self);
     // A native window cannot be empty: a player wholly out of sight keeps one pixel of it.
     if (seen.isEmpty()) seen = QRect(0, 0, 1, 1);
@@ -192,7 +204,7 @@ void MediaPlayer::Impl::place_viewport() {
 // (keepaspect off), as it always did. Otherwise it draws the picture at the whole
 // rectangle's size and place, of which its window shows the visible part.
 void MediaPlayer::Impl::apply_crop() {
-    if (!mpv) return;
+    if (!mpv || !viewport) return;
     const QRect seen = viewport->geometry();
     const bool crop = seen != self.rect();
     if (crop) {
@@ -409,28 +421,38 @@ void MediaPlayer::Impl::wait_for_natural_size() {
 // Qt gives the widget a new native window when it moves to another top-level window. mpv's
 // own window lived inside the old one and went with it: the file starts again in the new one.
 void MediaPlayer::Impl::window_changed() {
-    const WId now = viewport->internalWinId();
+    const WId now = viewport ? viewport->internalWinId() : self.internalWinId();
     if (!mpv || window == 0 || now == 0 || now == window || file.isEmpty()) return;
     self.setFileName(file);
 }
 
+// On X11 mpv draws into a window of its own inside the widget's native window; a Wayland
+// compositor has no such foreign child windows, and the widget paints the frames itself.
+static bool frames_in_memory() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(*this)) {
-    // mpv draws into a window of its own inside this widget's native window.
-    setAttribute(Qt::WA_NativeWindow);
+    const bool in_memory = frames_in_memory();
+    if (!in_memory) setAttribute(Qt::WA_NativeWindow);
+    // Every frame covers the whole control: nothing under it needs painting first.
+    if (in_memory) setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true);
+    setAutoFillBackground(!in_memory);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    impl_->viewport = new QWidget(this);
-    impl_->viewport->setAttribute(Qt::WA_NativeWindow);
-    impl_->viewport->setAutoFillBackground(true);
-    impl_->viewport->setPalette(black);
-    impl_->viewport->installEventFilter(this);
-    impl_->watch_ancestors();
 
-    // Asked here, on the toolkit's thread, before mpv is made on a thread of its own.
-    impl_->making = std::async(std::launch::async, make_mpv, direct_gl_possible() ? nullptr : kSoftwareVo);
+    if (!in_memory) {
+        impl_->viewport = new QWidget(this);
+        impl_->viewport->setAttribute(Qt::WA_NativeWindow);
+        impl_->viewport->setAutoFillBackground(true);
+        impl_->viewport->setPalette(black);
+        impl_->viewport->installEventFilter(this);
+        impl_->watch_ancestors();
+    }
+
+    impl_->in_memory = in_memory;
+    // The display is asked here, on the toolkit's thread, before mpv is made on its own.
+    impl_->making = std::async(std::launch::async, make_mpv, in_memory, in_memory || direct_gl_possible());
 }
 
 // The handle once made, with the control's own settings applied to it. The volume and mute
@@ -439,6 +461,10 @@ mpv_handle* MediaPlayer::Impl::ready() {
     if (!making.valid()) return mpv.get();
     mpv = making.get();
     if (!mpv) return nullptr;
+    if (in_memory) {
+        frames = std::make_unique<SoftwareFrameRenderer>(mpv.get(), &self);
+        if (!frames->ok()) frames.reset();  // no picture, still the sound
+    }
     double v = mpv_volume_for(volume);
     mpv_set_property(mpv.get(), "volume", MPV_FORMAT_DOUBLE, &v);
     int flag = mute ? 1 : 0;
@@ -465,6 +491,7 @@ MediaPlayer::~MediaPlayer() {
     if (impl_->making.valid()) impl_->making.get();
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
+    impl_->frames.reset();  // a render context goes before its handle
     impl_->mpv.reset();
     XConnection::ignore_protocol_errors();
 }
@@ -497,8 +524,9 @@ void MediaPlayer::setFileName(const QString& path) {
     mpv_handle* mpv = impl_->ready();
     // Taken now rather than at construction, and before the new name is kept: the widget
     // may only now get its native window, or a new one after moving to another parent.
-    if (mpv && !path.isEmpty()) impl_->place_viewport();
-    const WId window = mpv && !path.isEmpty() ? impl_->viewport->winId() : 0;
+    const bool own_window = mpv && !path.isEmpty() && !impl_->frames;
+    if (own_window) impl_->place_viewport();
+    const WId window = own_window ? (impl_->viewport ? impl_->viewport->winId() : winId()) : 0;
     impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
@@ -516,8 +544,10 @@ void MediaPlayer::setFileName(const QString& path) {
     }
     impl_->path = absolute;
     impl_->window = window;
-    std::int64_t wid = static_cast<std::int64_t>(window);
-    mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
+    if (!impl_->frames) {
+        std::int64_t wid = static_cast<std::int64_t>(window);
+        mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
+    }
 
     impl_->hold_first_frame(true);
     if (!impl_->load(edl_repeat_url(impl_->path, kEdlRepeats))) return;
@@ -539,7 +569,18 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->mpv) impl_->drain();
         return true;
     }
+    if (e->type() == SoftwareFrameRenderer::frame_event_type()) {
+        // Rendered when painted, and painted only while the control is on the screen.
+        if (impl_->frames && impl_->frames->frame_waiting()) {
+            impl_->frame_due = true;
+            update();
+        }
+        return true;
+    }
     switch (e->type()) {
+        case QEvent::WinIdChange:
+            if (!impl_->viewport) impl_->window_changed();
+            break;
         case QEvent::Show:
             impl_->map_mpv_windows();
             break;
@@ -564,6 +605,34 @@ bool MediaPlayer::eventFilter(QObject* watched, QEvent* e) {
         impl_->place_viewport();
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void MediaPlayer::paintEvent(QPaintEvent* e) {
+    SoftwareFrameRenderer* frames = impl_->frames.get();
+    if (!frames) return;  // the background is the picture's black
+    // A new frame repaints the whole control: mpv renders it straight into the window's
+    // pixels, which the toolkit hands to the compositor. Anything painted above the movie (a
+    // caption) is painted after it.
+    QBackingStore* store = backingStore();
+    auto* window_pixels = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    const QRect area(mapTo(window(), QPoint(0, 0)), size());
+    if (window_pixels && window_pixels->devicePixelRatio() == 1 && (QRegion(rect()) - e->region()).isEmpty() &&
+        frames->render_into(*window_pixels, area)) {
+        impl_->frame_due = true;  // a later partial repaint renders the frame again, apart
+        return;
+    }
+    if (impl_->frame_due || frames->frame().size() != size()) {
+        impl_->frame_due = false;
+        frames->render(size());
+    }
+    QPainter painter(this);
+    if (frames->frame().isNull()) {
+        painter.fillRect(e->rect(), Qt::black);
+        return;
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Only what the toolkit asks for: the parts a caption or another window left uncovered.
+    for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), frames->frame(), r);
 }
 
 // A click on the movie is the movie's own: accepted here, it never reaches the parent.

@@ -1,9 +1,10 @@
 #pragma once
 // MediaPlayer1: the movie player control, a widget over libmpv drawing into a native
-// child window. It starts by itself when a file is set, takes the movie's natural size
-// while AutoSize is on, repeats without end, stretches the picture to its own size and has
-// no controls, menus, keyboard or mouse handling of its own. Only the part of its rectangle
-// that its window shows is drawn.
+// child window (on X11) or painting the frames mpv renders into memory (on Wayland). It
+// starts by itself when a file is set, takes the movie's natural size while AutoSize is on,
+// repeats without end, stretches the picture to its own size and has no controls, menus,
+// keyboard or mouse handling of its own. On X11 only the part of its rectangle that its window
+// shows is drawn.
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -48,6 +49,7 @@ signals:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

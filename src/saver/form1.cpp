@@ -10,15 +10,16 @@
 #include "caption_text.h"
 #include "cursor_count.h"
 #include "focus_box.h"
-#include "move_ctl.h"
-#include "platform/colour_value.h"
-#include "x11/cursor_api.h"
-#include "x11/display_api.h"
 #include "mci/mci.h"
-#include "player/media_player.h"
+#include "move_ctl.h"
+#include "output_covers.h"
+#include "platform/colour_value.h"
 #include "platform/toolkit.h"
 #include "play_layout.h"
+#include "player/media_player.h"
 #include "saver_window.h"
+#include "x11/cursor_api.h"
+#include "x11/display_api.h"
 
 namespace glimmerfen {
 namespace {
@@ -95,6 +96,10 @@ Form1::~Form1() {
 void Form1::use_display(std::unique_ptr<DisplayApi> display) { display_ = std::move(display); }
 
 void Form1::set_form1() {
+    if (on_wayland()) {
+        set_form1_on_wayland();
+        return;
+    }
     setWindowState(Qt::WindowNoState);
     // The cover is the X screen's size in pixels, exactly: twips per pixel is not a whole
     // number at every DPI, and a size in twips would leave strips of the desktop uncovered
@@ -248,6 +253,7 @@ void Form1::unload() {
     Timer3.stop();
     follow_display_.stop();
     picfocus->releaseKeyboard();
+    if (covers_) covers_->close_all();
     hide();
     emit unloading();
     // The caller is one of this form's own handlers: the object goes once it has returned.

@@ -21,6 +21,7 @@ class DisplayApi;
 class FocusBox;
 class MciService;
 class MediaPlayer;
+class OutputCovers;
 class WindowApi;
 
 class Form1 : public QWidget {
@@ -61,6 +62,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // On a Wayland desktop: no window can be placed or span outputs; one window per output.
+    static bool on_wayland();
+    void set_form1_on_wayland();
+    void show_on_primary_output();
     void set_caption();
     // The natural size came only after the player's wait: the layout is made again with it.
     void place_late_movie(const QSize& natural);
@@ -90,6 +95,7 @@ private:
     CaptionLabel* lbl_Show;
     MediaPlayer* MediaPlayer1;
 
+    OutputCovers* covers_ = nullptr;  // the other outputs, on a Wayland desktop
     Stage stage_;
     std::int16_t nat_w_ = 0, nat_h_ = 0;  // the movie's natural size
     bool caption_on_ = false;

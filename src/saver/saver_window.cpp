@@ -1,7 +1,9 @@
 #include "saver_window.h"
 
+#include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -23,6 +25,9 @@ void grab_keyboard(QPointer<QWidget> focus_box, int attempts_left) {
     focus_box->grabKeyboard();
     QWindow* window = focus_box->window()->windowHandle();
     if (window && window->setKeyboardGrabEnabled(true)) return;
+    // A Wayland client cannot take the keyboard from others: the compositor gives it to the
+    // focused window, which a full-screen window is.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
     if (attempts_left > 1)
         QTimer::singleShot(kGrabRetryMs, focus_box,
                            [focus_box, attempts_left] { grab_keyboard(focus_box, attempts_left - 1); });
@@ -38,6 +43,16 @@ void prepare_saver_window(QWidget& window) {
     p.setColor(QPalette::Window, Qt::black);
     window.setPalette(p);
     window.setAutoFillBackground(true);
+}
+
+void show_full_screen_on(QWidget& window, QScreen* output) {
+    window.winId();
+    if (window.windowHandle()->screen() != output) {
+        if (window.isVisible()) window.hide();  // moved to another output only when mapped again
+        window.windowHandle()->setScreen(output);
+    }
+    window.setGeometry(output->geometry());
+    window.showFullScreen();
 }
 
 void give_program_icon(QWidget& window) { window.setWindowIcon(app_icon()); }

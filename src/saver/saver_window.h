@@ -1,6 +1,7 @@
 #pragma once
 // The saver window's own settings, kept in one place for every window the saver may be
 // drawn in.
+class QScreen;
 class QWidget;
 
 namespace glimmerfen {
@@ -9,6 +10,10 @@ namespace glimmerfen {
 // window manager's control (so no task bar lists it and nothing decorates or moves it),
 // above the other windows, black.
 void prepare_saver_window(QWidget& window);
+
+// On a Wayland desktop: `window` full screen on `output`. A compositor places a full-screen
+// window on the output it is asked for only when it maps it, so the output is chosen before.
+void show_full_screen_on(QWidget& window, QScreen* output);
 
 // The program's icon. Its pictures are scaled from one drawing, a few milliseconds of work:
 // the saver gives it once the window is up, out of the way of the movie's first frame.

@@ -1,29 +1,37 @@
 #include "program.h"
 
-#include <QApplication>
-#include <QIcon>
-#include <clocale>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app_start.h"
 #include "host_request.h"
-#include "standard_options.h"
-#include "settings/saver_option.h"
 #include "platform/quiet_alsa.h"
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
+#include "platform_choice.h"
+#include "real_modes.h"
+#include "settings/saver_option.h"
+#include "standard_options.h"
+#include "wayland/advertised_window_finder.h"
+#include "wayland_modes.h"
 #include "x11/lost_display.h"
 #include "x11/window_finder.h"
 #include "x11/x11_display_api.h"
 #include "x11/x_connection.h"
-#include "real_modes.h"
 
 namespace glimmerfen {
 
@@ -55,23 +63,38 @@ int run_program(int argc, char** argv) {
         return 0;
     }
     quiet_alsa();
-    // Window handles on the command line are X11 window ids: the program needs X11 itself.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    // A Wayland session natively (under its XWayland the saver would be hidden by native
+    // windows), an X display otherwise; the user may name either.
+    const DesktopPlatform platform = choose_platform(
+        {std::getenv("GLIMMERFEN_PLATFORM"), std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY")});
+    if (!qEnvironmentVariableIsEmpty("GLIMMERFEN_PLATFORM") || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qt_platform_name(platform));
     // Forms and controls are placed in the screen's own pixels (twips / twips per pixel).
     // The toolkit's scaling above 96 DPI would make every such pixel larger than a real one,
     // and a preview sized to its pane would overflow it.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
-    XConnection x;
-    if (!x.connected()) {
-        // Without this check the toolkit would abort with a core dump.
-        const QByteArray display = qgetenv("DISPLAY");
-        tell_user(display.isEmpty() ? "X ディスプレイが指定されていません。X のデスクトップの中から起動するか、"
-                                      "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
-                                    : "X ディスプレイ「" + display.toStdString() +
-                                          "」に接続できません。X のデスクトップの中から起動するか、"
-                                          "DISPLAY 環境変数に正しい表示先を設定してください。");
-        return 1;
+    // Without these checks the toolkit would abort with a core dump.
+    std::optional<XConnection> x;
+    if (platform == DesktopPlatform::x11) {
+        x.emplace();
+        if (!x->connected()) {
+            const QByteArray display = qgetenv("DISPLAY");
+            tell_user(display.isEmpty() ? "X ディスプレイが指定されていません。X のデスクトップの中から起動するか、"
+                                          "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
+                                        : "X ディスプレイ「" + display.toStdString() +
+                                              "」に接続できません。X のデスクトップの中から起動するか、"
+                                              "DISPLAY 環境変数に正しい表示先を設定してください。");
+            return 1;
+        }
+    } else {
+        const std::string socket = wayland_socket_path(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
+        if (socket.empty() || access(socket.c_str(), R_OK | W_OK) != 0) {
+            tell_user("Wayland のコンポジター「" + socket +
+                      "」に接続できません。Wayland のデスクトップの中から起動するか、WAYLAND_DISPLAY "
+                      "環境変数に正しい接続先を設定してください。");
+            return 1;
+        }
     }
 
     // The switches are read from the command line as it was given: the toolkit would take its
@@ -83,7 +106,7 @@ int run_program(int argc, char** argv) {
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argc > 0 && argv[0] ? argv[0] : fallback_name, nullptr};
     QApplication app(toolkit_argc, toolkit_argv);
-    end_process_when_display_is_lost();
+    if (x) end_process_when_display_is_lost();
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
     // The windows are closed by the system's own unload logic, not by the toolkit.
@@ -98,19 +121,30 @@ int run_program(int argc, char** argv) {
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
 
-    X11WindowFinder finder(x);
+    std::unique_ptr<WindowFinder> finder;
+    std::unique_ptr<RealModes> x11_modes;
+    std::unique_ptr<WaylandModes> wayland_modes;
+    if (x) {
+        finder = std::make_unique<X11WindowFinder>(*x);
+        x11_modes = std::make_unique<RealModes>(*x);
+    } else {
+        finder = std::make_unique<AdvertisedWindowFinder>();
+        wayland_modes = std::make_unique<WaylandModes>();
+    }
+    ModeLauncher& launcher = x11_modes ? static_cast<ModeLauncher&>(*x11_modes) : *wayland_modes;
     IniSettingsStore store(IniSettingsStore::user_file_path());
-    RealModes modes(x);
     StartupServices services{
-        finder,
+        *finder,
         [&x] {
-            const QRect primary = X11DisplayApi(x).desktop().primary;
+            // The primary monitor's size: X11's own answer, or the toolkit's on Wayland.
+            const QRect primary =
+                x ? X11DisplayApi(*x).desktop().primary : QGuiApplication::primaryScreen()->geometry();
             return ScreenMetrics{primary.width(), primary.height()};
         },
         store,
         text,
         [] { QCoreApplication::processEvents(); },
-        modes,
+        launcher,
     };
     AppState state;
     if (is_host_request(args)) {
@@ -121,8 +155,15 @@ int run_program(int argc, char** argv) {
                 "--window-id のあとに、描く先のウィンドウの ID（10 進数か 0x で始まる 16 進数）を指定してください。");
             return 1;
         }
+        if (!x11_modes) {
+            tell_user(
+                "--window-id の描く先は X11 のウィンドウ ID ですが、Wayland のセッションにはそのようなウィンドウが"
+                "ありません。X のデスクトップで使うか、GLIMMERFEN_PLATFORM=x11 を設定して XWayland で"
+                "起動してください。");
+            return 1;
+        }
         load_option(state.option, store);
-        if (!modes.run_hosted_saver(state, host->window)) return 0;
+        if (!x11_modes->run_hosted_saver(state, host->window)) return 0;
         return QApplication::exec();
     }
     switch (app_start(state, services)) {

@@ -7,30 +7,16 @@
 #include <memory>
 
 #include "dialog/frm_set.h"
-#include "mci/mci.h"
-#include "platform/settings_store.h"
+#include "form_loaders.h"
 #include "platform/toolkit.h"
+#include "preview/preview_mode.h"
+#include "saver/form1.h"
 #include "x11/x11_cursor_api.h"
 #include "x11/x11_display_api.h"
 #include "x11/x11_window_api.h"
 #include "x11/x_connection.h"
-#include "preview/preview_mode.h"
-#include "saver/form1.h"
 
 namespace glimmerfen {
-namespace {
-
-Form1* load_form1(AppState& state, XConnection& x) {
-    const SaverRun run{state.run.scr_w,   state.run.scr_h,     state.run.saver_mode, state.run.win_left,
-                       state.run.win_top, state.run.win_width, state.run.win_height};
-    auto* form = new Form1(state.option, run, std::make_unique<X11CursorApi>(x), make_mci_service());
-    // Form1 is the saver's only window: the process ends when it is unloaded.
-    QObject::connect(form, &Form1::unloading, [] { QCoreApplication::exit(0); });
-    form->use_display(std::make_unique<X11DisplayApi>(x));
-    return form;
-}
-
-}  // namespace
 
 RealModes::RealModes(XConnection& x) : x_(x), windows_(std::make_unique<X11WindowApi>(x)) {}
 
@@ -40,7 +26,8 @@ RealModes::~RealModes() {
 }
 
 bool RealModes::run_saver(AppState& state) {
-    form1_ = load_form1(state, x_);
+    form1_ = load_form1(state, std::make_unique<X11CursorApi>(x_));
+    form1_->use_display(std::make_unique<X11DisplayApi>(x_));
     form1_->set_form1();
     // An input while the movie was opening has unloaded the form already: no window is left.
     return form1_ && !form1_->unloaded();
@@ -63,7 +50,8 @@ bool RealModes::run_hosted_saver(AppState& state, HWND host) {
     state.run.win_top = 0;
     state.run.win_width = state.run.scr_w;
     state.run.win_height = state.run.scr_h;
-    form1_ = load_form1(state, x_);
+    form1_ = load_form1(state, std::make_unique<X11CursorApi>(x_));
+    form1_->use_display(std::make_unique<X11DisplayApi>(x_));
     form1_->show_in_host(host, *windows_);
     return form1_ && !form1_->unloaded();
 }
@@ -78,10 +66,7 @@ bool RealModes::run_preview(AppState& state, std::int32_t pane_handle) {
 }
 // The dialog is the only window of this mode: the process ends when it is unloaded.
 bool RealModes::run_settings(AppState& state) {
-    frmSet_ =
-        new frmSet(state.option, [] { return std::make_unique<IniSettingsStore>(IniSettingsStore::user_file_path()); });
-    QObject::connect(frmSet_, &frmSet::unloaded, [] { QCoreApplication::exit(0); });
-    frmSet_->set_frmSet();
+    frmSet_ = show_frmSet(state);
     return true;
 }
 

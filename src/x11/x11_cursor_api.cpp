@@ -1,6 +1,5 @@
 #include "x11_cursor_api.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -20,23 +19,7 @@ QWindow* own_window(HWND id) {
 
 }  // namespace
 
-X11CursorApi::~X11CursorApi() {
-    if (blank_) QGuiApplication::restoreOverrideCursor();
-}
-
-std::int32_t X11CursorApi::ShowCursor(bool show) {
-    count_ += show ? 1 : -1;
-    // The toolkit's override cursor reaches every window of the program, native child
-    // windows included; the movie's own window inherits it from its parent.
-    const bool hide = count_ < 0;
-    if (hide && !blank_) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-    } else if (!hide && blank_) {
-        QGuiApplication::restoreOverrideCursor();
-    }
-    blank_ = hide;
-    return count_;
-}
+std::int32_t X11CursorApi::ShowCursor(bool show) { return blank_.step(show); }
 
 bool X11CursorApi::GetCursorPos(POINT& point) {
     Display* d = x_.display();

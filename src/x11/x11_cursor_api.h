@@ -1,6 +1,7 @@
 #pragma once
 // The cursor calls over X11 and Qt.
 #include "cursor_api.h"
+#include "platform/blank_cursor.h"
 
 namespace glimmerfen {
 
@@ -9,11 +10,8 @@ class XConnection;
 class X11CursorApi final : public CursorApi {
 public:
     explicit X11CursorApi(XConnection& x) : x_(x) {}
-    ~X11CursorApi() override;
 
-    // The count is the program's own, starting at 0 as a fresh process's does. While it is
-    // negative a blank cursor stands over every window of the program; the other clients'
-    // windows keep theirs.
+    // The count is the program's own (see BlankCursor).
     std::int32_t ShowCursor(bool show) override;
     // Reads the pointer on the root window.
     bool GetCursorPos(POINT& point) override;
@@ -27,8 +25,7 @@ public:
 
 private:
     XConnection& x_;
-    std::int32_t count_ = 0;
-    bool blank_ = false;
+    BlankCursor blank_;
 };
 
 }  // namespace glimmerfen

@@ -1,0 +1,29 @@
+#include "form_loaders.h"
+
+#include <QCoreApplication>
+
+#include "dialog/frm_set.h"
+#include "mci/mci.h"
+#include "platform/settings_store.h"
+#include "saver/form1.h"
+#include "x11/cursor_api.h"
+
+namespace glimmerfen {
+
+Form1* load_form1(AppState& state, std::unique_ptr<CursorApi> cursor) {
+    const SaverRun run{state.run.scr_w,   state.run.scr_h,     state.run.saver_mode, state.run.win_left,
+                       state.run.win_top, state.run.win_width, state.run.win_height};
+    auto* form = new Form1(state.option, run, std::move(cursor), make_mci_service());
+    QObject::connect(form, &Form1::unloading, [] { QCoreApplication::exit(0); });
+    return form;
+}
+
+frmSet* show_frmSet(AppState& state) {
+    auto* dialog =
+        new frmSet(state.option, [] { return std::make_unique<IniSettingsStore>(IniSettingsStore::user_file_path()); });
+    QObject::connect(dialog, &frmSet::unloaded, [] { QCoreApplication::exit(0); });
+    dialog->set_frmSet();
+    return dialog;
+}
+
+}  // namespace glimmerfen

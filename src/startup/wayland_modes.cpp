@@ -1,0 +1,45 @@
+#include "wayland_modes.h"
+
+#include <QObject>
+#include <string_view>
+
+#include "dialog/frm_set.h"
+#include "form_loaders.h"
+#include "platform/user_message.h"
+#include "saver/form1.h"
+#include "wayland/wayland_cursor_api.h"
+#include "wayland/window_advert.h"
+
+namespace glimmerfen {
+
+WaylandModes::WaylandModes() = default;
+
+WaylandModes::~WaylandModes() {
+    delete form1_.data();
+    delete frmSet_.data();
+}
+
+bool WaylandModes::run_saver(AppState& state) {
+    // Announced before the window is built: a second copy started meanwhile ends at once.
+    advert_ = std::make_unique<WindowAdvert>(QStringLiteral("SAVER Screen"));
+    form1_ = load_form1(state, std::make_unique<WaylandCursorApi>());
+    QObject::connect(form1_, &Form1::unloading, [this] { advert_.reset(); });
+    form1_->set_form1();
+    return form1_ && !form1_->unloaded();
+}
+
+bool WaylandModes::run_preview(AppState&, std::int32_t) {
+    tell_user(
+        "/p のプレビュー枠は X11 のウィンドウ ID で指定されますが、Wayland のセッションにはそのような"
+        "ウィンドウがないため、プレビューは表示しません。");
+    return false;
+}
+
+bool WaylandModes::run_settings(AppState& state) {
+    advert_ = std::make_unique<WindowAdvert>(QStringLiteral("Glimmerfen Setting"));
+    frmSet_ = show_frmSet(state);
+    QObject::connect(frmSet_, &frmSet::unloaded, [this] { advert_.reset(); });
+    return true;
+}
+
+}  // namespace glimmerfen

@@ -1,0 +1,257 @@
+// The program as a native client of a Wayland desktop: a headless sway with two outputs, run
+// as an unprivileged user, no X display at all; screenshots per output, real keys and a real
+// pointer device.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "wayland_harness.h"
+
+using namespace glimmerfen::test;
+
+namespace {
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kGreen = qRgb(0, 255, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+const std::string kGreenStored = "65280";
+constexpr int kOutW = 640, kOutH = 480, kMovW = 320, kMovH = 240;
+// Where the pointer rests before a saver starts: on the bare window, off the movie. The
+// compositor draws its cursor into the screenshots: no probe looks there.
+constexpr int kBareX = 40, kBareY = 40;
+
+class WaylandE2E : public ::testing::Test {
+protected:
+    Sway sway{2, kOutW, kOutH};
+    TempDir dir;
+    std::string movie = dir.file("red.mp4");
+
+    void SetUp() override {
+        make_media(movie, "color=c=0xff0000:s=" + std::to_string(kMovW) + "x" + std::to_string(kMovH));
+    }
+
+    std::map<std::string, std::string> env() const {
+        auto e = sway.env();
+        e["XDG_CONFIG_HOME"] = dir.path();
+        return e;
+    }
+
+    std::unique_ptr<Child> run_program(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv{program_path()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return std::make_unique<Child>(argv, env());
+    }
+
+    QRgb pixel(const std::string& output, int px, int py) const {
+        const QImage shot = sway.grab(output);
+        return shot.valid(px, py) ? shot.pixel(px, py) : 0;
+    }
+
+    bool shows(const std::string& output, int px, int py, QRgb colour, Ms timeout = 15s) const {
+        return eventually([&] { return near_colour(pixel(output, px, py), colour, 40); }, timeout);
+    }
+
+    // The red movie at 100 % on green, unless the keys say otherwise; returns once it is seen.
+    std::unique_ptr<Child> start_saver(std::map<std::string, std::string> keys = {}) {
+        keys.emplace("MovName", movie);
+        keys.emplace("BGColor", kGreenStored);
+        keys.emplace("PlaySize", "1");
+        write_settings(dir.path(), keys);
+        auto saver = run_program({"/s"});
+        EXPECT_TRUE(shows("HEADLESS-1", kOutW / 2, kOutH / 2, kRed)) << saver->err();
+        return saver;
+    }
+};
+
+}  // namespace
+
+TEST_F(WaylandE2E, SaverCoversEveryOutputWithTheMovieAtThePrimarysCentre) {
+    sway.pointer_to(kBareX, kBareY);
+    auto saver = start_saver();
+    const int left = (kOutW - kMovW) / 2, top = (kOutH - kMovH) / 2;
+    const QImage primary = sway.grab("HEADLESS-1");
+    ASSERT_EQ(primary.size(), QSize(kOutW, kOutH));
+    struct Probe {
+        int x, y;
+        QRgb colour;
+    } probes[] = {
+        {left + 2, top + 2, kRed},
+        {left + kMovW - 3, top + kMovH - 3, kRed},
+        {left - 3, kOutH / 2, kGreen},
+        {left + kMovW + 2, kOutH / 2, kGreen},
+        {kOutW / 2, top - 3, kGreen},
+        {kOutW / 2, top + kMovH + 2, kGreen},
+        {1, 1, kGreen},
+        {kOutW - 2, kOutH - 2, kGreen},  // no bar, no border
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near_colour(primary.pixel(p.x, p.y), p.colour, 40))
+            << "primary output at " << p.x << "," << p.y << ": " << std::hex << primary.pixel(p.x, p.y);
+    // The other output: the background colour all over, no movie.
+    const auto second_covered = [&] {
+        const QImage second = sway.grab("HEADLESS-2");
+        for (const auto& [px, py] : {std::pair{1, 1}, {kOutW - 2, 1}, {kOutW / 2, kOutH / 2}, {1, kOutH - 2}})
+            if (!second.valid(px, py) || !near_colour(second.pixel(px, py), kGreen, 40)) return false;
+        return true;
+    };
+    EXPECT_TRUE(eventually(second_covered, 15s)) << saver->err();
+
+    // The pointer put where it already is: it enters the saver's window without moving. The
+    // saver goes on, and the cursor over its window is hidden (the arrow would cover these).
+    sway.pointer_to(kBareX, kBareY);
+    std::this_thread::sleep_for(1600ms);
+    EXPECT_TRUE(saver->running());
+    const QImage rested = sway.grab("HEADLESS-1");
+    for (const auto& [px, py] : {std::pair{kBareX + 1, kBareY + 3}, {kBareX + 3, kBareY + 8}})
+        EXPECT_TRUE(near_colour(rested.pixel(px, py), kGreen, 40))
+            << "under the pointer at " << px << "," << py << ": " << std::hex << rested.pixel(px, py);
+}
+
+TEST_F(WaylandE2E, AnOutputAddedWhileItRunsIsCovered) {
+    sway.pointer_to(kBareX, kBareY);
+    auto saver = start_saver();
+    ASSERT_EQ(sway.command({"create_output"}), 0);
+    // The compositor's screenshot of a new output shows its last composed frame until
+    // something else redraws it (the cover itself is drawn as on the second output, whose
+    // pixels the test above reads): the compositor's own tree says what the output shows.
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QRect output = sway.output_rect("HEADLESS-3");
+            return !output.isEmpty() && sway.window_rect("SAVER Screen (cover)", "HEADLESS-3") == output;
+        },
+        15s))
+        << sway.query("get_tree");
+    // The saver's own window stays where it was, and it goes on.
+    EXPECT_EQ(sway.window_rect("SAVER Screen"), QRect(0, 0, kOutW, kOutH));
+    EXPECT_TRUE(shows("HEADLESS-1", kOutW / 2, kOutH / 2, kRed));
+    EXPECT_TRUE(saver->running());
+}
+
+TEST_F(WaylandE2E, AKeyAMotionOrAClickOnTheBareWindowEndsTheSaver) {
+    const struct Case {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"a key", [&] { sway.key("Shift_L"); }},
+        {"a one-pixel motion", [&] { sway.move_pointer(1, 0); }},
+        {"a click on the bare window", [&] { sway.click(); }},
+        {"a click on the other output's cover",
+         [&] {
+             sway.pointer_to(kOutW + kBareX, kBareY);  // the motion alone would end it too:
+             sway.click();                             // either way it must end
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sway.pointer_to(kBareX, kBareY);
+        auto saver = start_saver();
+        // Three ticks of the activity watch with no input: the window appearing under the
+        // pointer is no motion.
+        std::this_thread::sleep_for(1600ms);
+        ASSERT_TRUE(saver->running()) << saver->err();
+        c.act();
+        EXPECT_TRUE(saver->wait_exit(10s));
+        EXPECT_EQ(saver->exit_code(), 0);
+    }
+}
+
+TEST_F(WaylandE2E, AClickOnTheMovieDoesNotEndTheSaver) {
+    sway.pointer_to((kOutW - kMovW) / 2 + 10, (kOutH - kMovH) / 2 + 10);
+    auto saver = start_saver();
+    sway.click();
+    std::this_thread::sleep_for(1600ms);
+    EXPECT_TRUE(saver->running());
+}
+
+TEST_F(WaylandE2E, ASecondCopyEndsAtOnceWhileTheFirstRunsAndAKilledOneNeverBlocks) {
+    sway.pointer_to(kBareX, kBareY);
+    auto first = start_saver();
+    auto second = run_program({"/s"});
+    ASSERT_TRUE(second->wait_exit(10s));
+    EXPECT_EQ(second->exit_code(), 0);
+    EXPECT_TRUE(first->running());
+    EXPECT_TRUE(shows("HEADLESS-1", kOutW / 2, kOutH / 2, kRed));
+
+    // Killed, the first copy leaves its announcement behind: it must not stop the next one.
+    first->signal(SIGKILL);
+    ASSERT_TRUE(first->wait_exit(10s));
+    ASSERT_TRUE(eventually([&] { return sway.window_rect("SAVER Screen").isEmpty(); }, 10s));
+    auto third = run_program({"/s"});
+    EXPECT_TRUE(eventually([&] { return !sway.window_rect("SAVER Screen").isEmpty(); }, 15s)) << third->err();
+    EXPECT_TRUE(third->running());
+}
+
+TEST_F(WaylandE2E, SettingsDialogOpensAndOkSaves) {
+    write_settings(dir.path(), {{"MovName", movie}, {"PlaySize", "2"}});
+    auto dialog = run_program({"/c"});
+    QRect r;
+    ASSERT_TRUE(eventually([&] { return !(r = sway.window_rect("Glimmerfen Setting")).isEmpty(); }, 15s))
+        << dialog->err();
+    // While it is open, another copy ends at once.
+    auto saver = run_program({"/s"});
+    ASSERT_TRUE(saver->wait_exit(10s));
+    EXPECT_TRUE(sway.window_rect("SAVER Screen").isEmpty());
+
+    std::remove(settings_file(dir.path()).c_str());
+    // OK: 3120, 1080 twips, 2055 x 255, at 15 twips a pixel.
+    std::this_thread::sleep_for(500ms);  // drawn before it is clicked
+    sway.pointer_to(r.x() + (3120 + 2055 / 2) / 15, r.y() + (1080 + 255 / 2) / 15);
+    sway.click();
+    ASSERT_TRUE(dialog->wait_exit(10s)) << "OK did not close the dialog";
+    const std::string saved = read_file(settings_file(dir.path()));
+    EXPECT_NE(saved.find("[Option]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PlaySize=2"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("MovName=" + movie), std::string::npos) << saved;
+}
+
+TEST_F(WaylandE2E, TheMovieLoops) {
+    // Half a second red, half a second blue, over and over.
+    const std::string two = dir.file("two.mp4");
+    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-y", "-filter_complex",
+                   "color=c=0xff0000:s=320x240:r=25:d=0.5[a];color=c=0x0000ff:s=320x240:r=25:d=0.5[b];"
+                   "[a][b]concat=n=2:v=1:a=0",
+                   "-c:v", "libx264", "-pix_fmt", "yuv420p", two},
+                  {}, 60s),
+              0);
+    sway.pointer_to(kBareX, kBareY);
+    write_settings(dir.path(), {{"MovName", two}, {"BGColor", kGreenStored}, {"PlaySize", "1"}});
+    auto saver = run_program({"/s"});
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QRgb p = pixel("HEADLESS-1", kOutW / 2, kOutH / 2);
+            return near_colour(p, kRed, 60) || near_colour(p, kBlue, 60);
+        },
+        15s))
+        << saver->err();
+    int changes = 0, last = -1;
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+        const QRgb p = pixel("HEADLESS-1", kOutW / 2, kOutH / 2);
+        const int now = near_colour(p, kRed, 60) ? 0 : near_colour(p, kBlue, 60) ? 1 : -1;
+        if (now >= 0 && last >= 0 && now != last) ++changes;
+        if (now >= 0) last = now;
+    }
+    // Five passes of the one-second movie are ten changes; a busy machine may miss some.
+    EXPECT_GE(changes, 6);
+    EXPECT_TRUE(saver->running());
+}
+
+TEST_F(WaylandE2E, ModesThatNeedAnX11WindowEndWithoutAWindowAndSayWhy) {
+    const struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {{{"/p", "1234"}, 0}, {{"/p:1234"}, 0}, {{"--window-id", "1234"}, 1}, {{"--root"}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        auto p = run_program(c.args);
+        ASSERT_TRUE(p->wait_exit(10s));
+        EXPECT_EQ(p->exit_code(), c.status);
+        EXPECT_NE(p->err().find("X11 のウィンドウ ID"), std::string::npos) << p->err();
+        EXPECT_EQ(sway.query("get_tree").find("Glimmerfen"), std::string::npos);
+    }
+}

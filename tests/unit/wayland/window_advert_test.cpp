@@ -1,0 +1,81 @@
+#include "wayland/window_advert.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "wayland/advertised_window_finder.h"
+
+using namespace glimmerfen;
+
+namespace {
+
+const QString kCaption = QStringLiteral("SAVER Screen");
+
+// Each test has a runtime folder of its own, as a user's session does.
+class WindowAdvertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtime.isValid());
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    }
+    QTemporaryDir runtime;
+};
+
+// A process of its own that announces the caption, then waits to be killed.
+pid_t announce_in_child() {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        WindowAdvert advert(kCaption);
+        const char ok = advert.held() ? 'y' : 'n';
+        if (write(ready[1], &ok, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char ok = 0;
+    if (read(ready[0], &ok, 1) != 1 || ok != 'y') ok = 0;
+    close(ready[0]);
+    return ok ? pid : -1;
+}
+
+}  // namespace
+
+TEST_F(WindowAdvertTest, HeldWhileItsOwnerLivesAndSeenByTheFinder) {
+    AdvertisedWindowFinder finder;
+    EXPECT_EQ(finder.FindWindowA(nullptr, "SAVER Screen"), 0u);  // never announced
+    {
+        WindowAdvert advert(kCaption);
+        ASSERT_TRUE(advert.held());
+        EXPECT_EQ(WindowAdvert::holder(kCaption), static_cast<HWND>(getpid()));
+        EXPECT_EQ(finder.FindWindowA(nullptr, "SAVER Screen"), static_cast<HWND>(getpid()));
+        EXPECT_EQ(finder.FindWindowA(nullptr, "Glimmerfen Setting"), 0u);  // each caption on its own
+        // A second announcement of the same caption is refused while the first holds.
+        EXPECT_FALSE(WindowAdvert(kCaption).held());
+    }
+    EXPECT_EQ(finder.FindWindowA(nullptr, "SAVER Screen"), 0u);
+    EXPECT_TRUE(QFile::exists(WindowAdvert::file_for(kCaption)));  // the file stays, unlocked
+    EXPECT_TRUE(WindowAdvert(kCaption).held());
+}
+
+TEST_F(WindowAdvertTest, AKilledOwnerLeavesNothingThatBlocks) {
+    const pid_t child = announce_in_child();
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(WindowAdvert::holder(kCaption), static_cast<HWND>(child));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(WindowAdvert::holder(kCaption), 0u);
+    EXPECT_TRUE(WindowAdvert(kCaption).held());
+}
+
+TEST_F(WindowAdvertTest, NoRuntimeFolderMeansNoAnnouncement) {
+    // The runtime folder is not a folder: nothing can be announced, and nothing blocks.
+    qputenv("XDG_RUNTIME_DIR", "/dev/null/none");
+    EXPECT_EQ(WindowAdvert::holder(kCaption), 0u);
+}
