@@ -57,8 +57,10 @@ MpvHandle make_mpv(bool in_memory, bool direct_gl) {
     if (!mpv) return mpv;  // out of memory: the control stays a black rectangle
     for (const MpvOption& o : kMpvOptions) mpv_set_option_string(mpv.get(), o.name, o.value);
     // Frames rendered into memory through the render API, for the control to paint.
-    if (in_memory) mpv_set_option_string(mpv.get(), "vo", "libmpv");
-    else if (!direct_gl) mpv_set_option_string(mpv.get(), "vo", kSoftwareVo);
+    if (in_memory)
+        mpv_set_option_string(mpv.get(), "vo", "libmpv");
+    else if (!direct_gl)
+        mpv_set_option_string(mpv.get(), "vo", kSoftwareVo);
     if (mpv_initialize(mpv.get()) < 0) mpv.reset();
     return mpv;
 }
