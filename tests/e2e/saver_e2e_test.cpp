@@ -62,12 +62,15 @@ protected:
     }
 
     // The movie red at 100 % on a green screen, unless the keys say otherwise.
-    std::unique_ptr<Child> start(std::map<std::string, std::string> keys = {}) {
+    std::unique_ptr<Child> start(std::map<std::string, std::string> keys = {},
+                                 const std::map<std::string, std::string>& more_env = {}) {
         keys.emplace("MovName", movie);
         keys.emplace("BGColor", kGreenStored);
         keys.emplace("PlaySize", "1");
         write_settings(dir.path(), keys);
-        auto c = std::make_unique<Child>(std::vector<std::string>{program_path(), "/s"}, env());
+        auto e = env();
+        e.insert(more_env.begin(), more_env.end());
+        auto c = std::make_unique<Child>(std::vector<std::string>{program_path(), "/s"}, e);
         EXPECT_NE(x.find_window("SAVER Screen", 10s), 0u) << c->err();
         return c;
     }
@@ -79,9 +82,9 @@ protected:
         return eventually([&] { return near_colour(pixel(px, py), colour); }, timeout);
     }
 
-    // What is wrong with the screen for the movie to fill `r` with the background just outside
-    // each of its edges; empty when all is right.
-    std::string movie_faults(const Rect& r, QRgb background) const {
+    // What is wrong with the screen for the movie (or a box of `inside`) to fill `r` with the
+    // background just outside each of its edges; empty when all is right.
+    std::string movie_faults(const Rect& r, QRgb background, QRgb inside = kRed) const {
         const QImage s = x.grab();
         auto at = [&](int px, int py) {
             return s.pixel(std::clamp(px, 0, s.width() - 1), std::clamp(py, 0, s.height() - 1));
@@ -95,7 +98,7 @@ protected:
                               {r.x + r.w - 3, r.y + 2},
                               {r.x + 2, r.y + r.h - 3},
                               {r.x + r.w - 3, r.y + r.h - 3}})
-            check(px, py, kRed, "movie");
+            check(px, py, inside, "movie");
         if (r.x > 0) check(r.x - 3, r.y + r.h / 2, background, "left of it");
         if (r.y > 0) check(r.x + r.w / 2, r.y - 3, background, "above it");
         if (r.x + r.w < s.width()) check(r.x + r.w + 2, r.y + r.h / 2, background, "right of it");
@@ -308,6 +311,49 @@ TEST_F(SaverE2E, MovieBoxHasTheShapeTheMovieIsShownAt) {
     for (const Case& c : cases) {
         auto saver = start({{"MovName", c.movie}, {"PlaySize", c.play_size}});
         expect_movie_at(c.box, kGreen, c.movie + " at PlaySize " + c.play_size);
+        end_and_wipe(saver);
+    }
+}
+
+// A movie on a slow folder or a disk spinning up: its file opens for the video player only
+// after 8 s, when the player has long stopped waiting for its size, and the screen is first
+// laid out with the player's design size (an empty 239 x 179 box). Once the picture comes,
+// the screen is as if the size had come in time.
+TEST_F(SaverE2E, AMovieThatOpensLateEndsLaidOutAsIfItsSizeHadComeInTime) {
+    const std::map<std::string, std::string> slow{{"LD_PRELOAD", GLIMMERFEN_SLOW_OPEN},
+                                                  {"GLIMMERFEN_SLOW_OPEN_PATH", movie},
+                                                  {"GLIMMERFEN_SLOW_OPEN_MS", "8000"}};
+    struct Case {
+        std::map<std::string, std::string> keys;
+        Rect before, after;  // without a caption
+    } cases[] = {
+        {{{"PlaySize", "1"}}, {392, 294, 239, 179}, {352, 264, 320, 240}},
+        {{{"PlaySize", "3"},
+          {"Strflg", "1"},
+          {"LblStr", "WWWW"},
+          {"LblFontSize", "20"},
+          {"LblBColor", kBlueStored},
+          {"LblPos", "1"}},
+         {0, 0, 1024, 768},
+         {0, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "PlaySize " + c.keys.at("PlaySize");
+        auto saver = start(c.keys, slow);
+        // A caption at the top right takes its height off the top of the full screen.
+        int caption_h = 0;
+        if (c.keys.count("Strflg")) {
+            ASSERT_TRUE(shows(1023, 0, kBlue, 30s)) << what;
+            caption_h = caption_box(x.grab(), true, false).h;
+            ASSERT_GT(caption_h, 10) << what;
+        }
+        auto below_caption = [&](const Rect& r) { return Rect{r.x, r.y + caption_h, r.w, r.h - caption_h}; };
+        std::string faults;
+        eventually([&] { return (faults = movie_faults(below_caption(c.before), kGreen, qRgb(0, 0, 0))).empty(); },
+                   30s);
+        EXPECT_EQ(faults, "") << what << ": the empty box while the file is still opening";
+        eventually([&] { return (faults = movie_faults(below_caption(c.after), kGreen)).empty(); }, 60s);
+        EXPECT_EQ(faults, "") << what << ": the picture once it plays";
         end_and_wipe(saver);
     }
 }
