@@ -24,7 +24,7 @@ constexpr int kRepeats = 20;
 // until it is halted; the threshold sits above that tail and below the note, so the MIDI
 // figure also holds the 10-20 ms the organ's attack needs to reach it.
 constexpr int kWavSilence = 100;
-constexpr int kMidiSilence = 3000;
+constexpr int kMidiSilence = 500;
 
 struct Figures {
     std::vector<double> gaps_ms;

@@ -39,12 +39,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench_kit.h"
 #include "player/mpv_options.h"
-
-extern char** environ;
 
 using namespace glimmerfen;
 using namespace glimmerfen::test;
+using namespace glimmerfen::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -53,84 +53,10 @@ constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kSeamFrames = 25;  // the seam clip: one second at 25 fps
 const QRgb kMarker = qRgb(0x33, 0x66, 0xcc);
 
-struct Usage {
-    double cpu_s = 0;  // user + sys
-    long peak_kb = 0;
-};
-
-// A process of its own whose resource use is read when it is reaped.
-class Measured {
-public:
-    Measured(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
-        std::map<std::string, std::string> vars;
-        for (char** e = environ; *e; ++e) {
-            std::string s(*e);
-            const auto eq = s.find('=');
-            if (eq != std::string::npos) vars[s.substr(0, eq)] = s.substr(eq + 1);
-        }
-        for (const auto& [k, v] : env) vars[k] = v;
-        std::vector<std::string> envs;
-        for (const auto& [k, v] : vars) envs.push_back(k + "=" + v);
-        std::vector<char*> a, e;
-        for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-        a.push_back(nullptr);
-        for (auto& s : envs) e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, a[0], &fa, nullptr, a.data(), e.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    ~Measured() { stop(); }
-    bool started() const { return pid_ > 0; }
-    Usage stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status;
-            rusage ru{};
-            wait4(pid_, &status, 0, &ru);
-            pid_ = -1;
-            usage_.cpu_s =
-                ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
-            usage_.peak_kb = ru.ru_maxrss;
-        }
-        return usage_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    Usage usage_;
-};
-
 struct Subject {
     std::string name;
     std::vector<std::string> argv;  // with {movie}
 };
-
-std::vector<std::string> with_movie(const std::vector<std::string>& argv, const std::string& movie) {
-    std::vector<std::string> out;
-    for (std::string a : argv) {
-        for (auto at = a.find("{movie}"); at != std::string::npos; at = a.find("{movie}")) a.replace(at, 7, movie);
-        out.push_back(a);
-    }
-    return out;
-}
-
-std::vector<std::string> split(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
-bool ffmpeg(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"ffmpeg", "-loglevel", "error", "-y"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return run(argv, {}, 300s) == 0;
-}
 
 QRgb centre(const Xvfb& x) {
     XImage* img = XGetImage(x.connection(), x.root(), kWidth / 2, kHeight / 2, 1, 1, AllPlanes, ZPixmap);
@@ -269,11 +195,7 @@ int main(int argc, char** argv) {
     seam_args.push_back(seam_clip);
     std::fprintf(stderr, "making the clips...\n");
     // Moving test picture, 1080p H.264 at 25 fps, with a solid marker at the centre.
-    const bool made = access(seam_clip.c_str(), R_OK) == 0 ||
-                      (ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=1920x1080:r=25:d=10", "-vf",
-                               "drawbox=x=860:y=440:w=200:h=200:color=0x3366cc:t=fill", "-c:v", "libx264", "-preset",
-                               "fast", "-pix_fmt", "yuv420p", clip}) &&
-                       ffmpeg(seam_args));
+    const bool made = access(seam_clip.c_str(), R_OK) == 0 || (make_marked_clip(clip) && ffmpeg(seam_args));
     if (!made) {
         std::fprintf(stderr, "ffmpeg failed\n");
         return 1;

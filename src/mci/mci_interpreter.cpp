@@ -188,7 +188,7 @@ MCIERROR MciInterpreter::open(const MciCommand& c) {
     std::unique_ptr<MciDevice> device;
     switch (type) {
         case MciDeviceType::sequencer:
-            device = SequencerDevice::open(path, whole, m, e);
+            device = SequencerDevice::open(whole, m, e);
             break;
         case MciDeviceType::cdaudio:
             device = SampledDevice::from_cd_pcm(cd_pcm, m, e);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace glimmerfen {
@@ -49,8 +50,13 @@ private:
     std::size_t at_ = 0;
 };
 
-// Reads one track; records its tempo changes and returns the tick of its last event.
-std::optional<std::uint64_t> read_track(std::string_view data, std::map<std::uint64_t, std::uint32_t>& tempos) {
+// A channel message: its status byte (with running status applied) and its data bytes.
+using ChannelEvent = std::function<void(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)>;
+
+// Reads one track; records its tempo changes, hands its channel messages to `on_event`
+// (when given) and returns the tick of its last event.
+std::optional<std::uint64_t> read_track(std::string_view data, std::map<std::uint64_t, std::uint32_t>& tempos,
+                                        const ChannelEvent& on_event) {
     TrackReader r(data);
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
@@ -76,25 +82,30 @@ std::optional<std::uint64_t> read_track(std::string_view data, std::map<std::uin
             if (!r.vlq(len) || !r.skip(len)) return std::nullopt;
             running = 0;
         } else {
-            std::uint32_t data_bytes = 0;
+            std::uint8_t data1 = status, data2 = 0;
             if (status & 0x80) {
                 running = status;
-                data_bytes = 1;  // the first data byte is still to come
-            } else {
-                if (!running) return std::nullopt;
-                data_bytes = 0;  // the byte read was the first data byte
+                if (!r.byte(data1)) return std::nullopt;  // the first data byte is still to come
+            } else if (!running) {
+                return std::nullopt;
             }
             const std::uint8_t kind = running & 0xF0;
-            const std::uint32_t extra = (kind == 0xC0 || kind == 0xD0) ? 0 : 1;
-            if (!r.skip(data_bytes + extra)) return std::nullopt;
+            if (kind != 0xC0 && kind != 0xD0 && !r.byte(data2)) return std::nullopt;
+            if (on_event) on_event(running, data1, data2);
         }
     }
     return tick;  // a track without an end-of-track event ends with its last event
 }
 
-}  // namespace
+// The tracks of a Standard MIDI File (or of the one inside a RIFF "RMID" wrapper), read
+// through; the tick of the latest event and the time division, or nullopt when malformed.
+struct TrackScan {
+    std::uint64_t last_tick = 0;
+    std::uint16_t division = 0;
+    std::map<std::uint64_t, std::uint32_t> tempos;
+};
 
-std::optional<double> midi_length_ms(std::string_view file) {
+std::optional<TrackScan> scan_tracks(std::string_view file, const ChannelEvent& on_event) {
     if (file.size() >= 20 && file.substr(0, 4) == "RIFF" && file.substr(8, 4) == "RMID") {
         const std::size_t at = file.find("data", 12);
         if (at == std::string_view::npos || file.size() < at + 8) return std::nullopt;
@@ -107,23 +118,32 @@ std::optional<double> midi_length_ms(std::string_view file) {
     const std::uint16_t division = std::uint16_t(std::uint8_t(file[12]) << 8 | std::uint8_t(file[13]));
     if (division == 0) return std::nullopt;
 
-    std::map<std::uint64_t, std::uint32_t> tempos;
-    std::uint64_t last_tick = 0;
+    TrackScan scan;
+    scan.division = division;
     std::size_t at = 8 + header_len;
     int read = 0;
     while (read < tracks && file.size() - at >= 8) {
         const std::uint32_t len = be32(file, at + 4);
         if (len > file.size() - at - 8) return std::nullopt;
         if (file.substr(at, 4) == "MTrk") {
-            const auto end = read_track(file.substr(at + 8, len), tempos);
+            const auto end = read_track(file.substr(at + 8, len), scan.tempos, on_event);
             if (!end) return std::nullopt;
-            last_tick = std::max(last_tick, *end);
+            scan.last_tick = std::max(scan.last_tick, *end);
             ++read;
         }
         at += 8 + len;
     }
     if (read == 0) return std::nullopt;
+    return scan;
+}
 
+}  // namespace
+
+std::optional<double> midi_length_ms(std::string_view file) {
+    const auto scan = scan_tracks(file, nullptr);
+    if (!scan) return std::nullopt;
+    const std::uint16_t division = scan->division;
+    const std::uint64_t last_tick = scan->last_tick;
     if (division & 0x8000) {
         // SMPTE time: frames per second (as a negative byte) times ticks per frame.
         const int fps = -static_cast<std::int8_t>(division >> 8);
@@ -134,7 +154,7 @@ std::optional<double> midi_length_ms(std::string_view file) {
     double ms = 0;
     std::uint64_t tick = 0;
     std::uint32_t tempo = 500000;  // microseconds per quarter note until the file says otherwise
-    for (const auto& [at_tick, next] : tempos) {
+    for (const auto& [at_tick, next] : scan->tempos) {
         if (at_tick >= last_tick) break;
         ms += double(at_tick - tick) * tempo / 1000.0 / division;
         tick = at_tick;
@@ -142,6 +162,43 @@ std::optional<double> midi_length_ms(std::string_view file) {
     }
     ms += double(last_tick - tick) * tempo / 1000.0 / division;
     return ms;
+}
+
+MidiInstruments midi_instruments(std::string_view file) {
+    // The rhythm channel (10, counted from 1) plays the drum kits, bank 128 in a General MIDI
+    // soundfont. A channel that sounds a note before it chooses a program plays program 0.
+    constexpr int kRhythm = 9;
+    MidiInstruments out;
+    std::vector<MidiProgram>& used = out.programs;
+    int bank[16] = {};
+    bool chosen[16] = {};
+    const auto add = [&](MidiProgram p) {
+        if (std::find(used.begin(), used.end(), p) == used.end()) used.push_back(p);
+    };
+    const auto seen = scan_tracks(file, [&](std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+        const int channel = status & 0x0F;
+        const int kit = channel == kRhythm ? 128 : -1;
+        switch (status & 0xF0) {
+            case 0xB0:
+                if (data1 == 0) bank[channel] = data2 & 0x7F;
+                break;
+            case 0xC0:
+                add({kit >= 0 ? kit : bank[channel], data1 & 0x7F});
+                chosen[channel] = true;
+                break;
+            case 0x90:
+                if (data2 > 0 && !chosen[channel]) {
+                    add({kit >= 0 ? kit : bank[channel], 0});
+                    if (std::find(out.unchosen.begin(), out.unchosen.end(), channel) == out.unchosen.end())
+                        out.unchosen.push_back(channel);
+                }
+                break;
+            default:
+                break;
+        }
+    });
+    if (!seen) return {};
+    return out;
 }
 
 }  // namespace glimmerfen

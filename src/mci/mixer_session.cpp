@@ -28,7 +28,8 @@ std::shared_ptr<MixerSession> MixerSession::open(MCIERROR& error) {
         error = mcierr::wave_outputs_unsuitable;
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+    // MIDI is not among them: the sequencer has a synthesiser of its own.
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, kBufferFrames) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -41,6 +42,7 @@ std::shared_ptr<MixerSession> MixerSession::open(MCIERROR& error) {
     Mix_QuerySpec(&frequency, &format, &channels);
     s->frequency_ = frequency;
     s->bytes_per_frame_ = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    s->channels_ = channels;
     Mix_AllocateChannels(kChannels);
     s->channel_taken_.assign(kChannels, false);
     Mix_SetPostMix(&MixerSession::count_mixed, s.get());

@@ -22,6 +22,7 @@ public:
 
     int frequency() const { return frequency_; }
     int bytes_per_frame() const { return bytes_per_frame_; }
+    int channels() const { return channels_; }
 
     // A mixer channel of its own for a sampled-sound device; -1 when all are taken.
     int take_channel();
@@ -41,6 +42,7 @@ private:
 
     int frequency_ = 0;
     int bytes_per_frame_ = 0;
+    int channels_ = 0;
     std::vector<bool> channel_taken_;
     bool music_taken_ = false;
     std::atomic<std::uint64_t> mixed_frames_{0};

@@ -1,31 +1,26 @@
 #pragma once
-// A MIDI sequence played by SDL2_mixer's music stream (FluidSynth with the General MIDI
-// soundfont). Its end is found from the file's own timing, not from the synthesiser.
+// A MIDI sequence played through SDL2_mixer's music stream by a synthesiser of its own
+// (FluidSynth with the General MIDI soundfont). Its end is found from the file's own timing,
+// not from the synthesiser.
 #include <memory>
 #include <string>
 
 #include "mci_device.h"
 
-typedef struct _Mix_Music Mix_Music;
-
 namespace glimmerfen {
 
+class MidiSynth;
 class MixerSession;
 
 class SequencerDevice final : public MciDevice {
 public:
     // `file` is the whole MIDI file. Errors: malformed sequence, music stream in use, no synth.
-    static std::unique_ptr<SequencerDevice> open(const std::string& path, const std::string& file,
-                                                 std::shared_ptr<MixerSession> mixer, MCIERROR& error);
+    static std::unique_ptr<SequencerDevice> open(const std::string& file, std::shared_ptr<MixerSession> mixer,
+                                                 MCIERROR& error);
     ~SequencerDevice() override;
 
 private:
-    struct MusicFree {
-        void operator()(Mix_Music* m) const;
-    };
-    using Music = std::unique_ptr<Mix_Music, MusicFree>;
-
-    SequencerDevice(Music music, std::uint32_t length_ms, std::shared_ptr<MixerSession> mixer);
+    SequencerDevice(std::unique_ptr<MidiSynth> synth, std::uint32_t length_ms, std::shared_ptr<MixerSession> mixer);
 
     MCIERROR sound_start(std::uint32_t from_ms, std::uint32_t to_ms) override;
     void sound_halt() override;
@@ -33,9 +28,9 @@ private:
     void sound_resume() override;
     bool sound_finished(double elapsed_ms) override;
 
-    // Declared first so that it is released last: the music belongs to its device.
+    // Declared first so that it is released last: the synthesiser plays into its device.
     std::shared_ptr<MixerSession> mixer_;
-    Music music_;
+    std::unique_ptr<MidiSynth> synth_;
     double segment_ms_ = 0;
     // The sequence's own time is counted in mixed frames, not by the wall clock: the
     // synthesiser's first samples reach the mix a buffer after the play command.

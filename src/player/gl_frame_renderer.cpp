@@ -9,20 +9,25 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
-#include <filesystem>
 
 #include "render_updates.h"
 
 namespace glimmerfen {
 namespace {
 
-// The GL surface: whenever the compositor shows (more of) it, the current frame is drawn.
+// The GL surface: whenever the compositor shows (more of) it, and for each new frame, the
+// current frame is drawn when the toolkit delivers the surface's next update, paced by the
+// compositor: nothing is drawn for a surface it does not show.
 class MovieSurface : public QWindow {
 public:
     explicit MovieSurface(GlFrameRenderer& renderer) : renderer_(renderer) { setSurfaceType(QSurface::OpenGLSurface); }
 
 protected:
-    void exposeEvent(QExposeEvent*) override { renderer_.draw(); }
+    void exposeEvent(QExposeEvent*) override { requestUpdate(); }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::UpdateRequest) renderer_.draw();
+        return QWindow::event(e);
+    }
 
 private:
     GlFrameRenderer& renderer_;
@@ -41,17 +46,9 @@ QSurfaceFormat unthrottled_format() {
     return format;
 }
 
-// Every hardware GL driver reaches its GPU through a DRM device node. Without one the driver
-// can only be a CPU rasteriser, known without making a GL context (some 45 ms with llvmpipe).
-bool has_gpu_device() {
-    std::error_code ec;
-    return std::filesystem::directory_iterator("/dev/dri", ec) != std::filesystem::directory_iterator();
-}
-
 }  // namespace
 
 std::unique_ptr<GlFrameRenderer> GlFrameRenderer::make(mpv_handle* mpv, QWidget* owner, RendererWish wish) {
-    if (wish == RendererWish::automatic && !has_gpu_device()) return nullptr;
     std::unique_ptr<GlFrameRenderer> renderer(new GlFrameRenderer());
     if (!renderer->create(mpv, owner, wish)) return nullptr;
     return renderer;
@@ -103,6 +100,10 @@ GlFrameRenderer::~GlFrameRenderer() {
 
 bool GlFrameRenderer::frame_waiting() {
     return render_ && (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) != 0;
+}
+
+void GlFrameRenderer::draw_soon() {
+    if (surface_) surface_->requestUpdate();
 }
 
 void GlFrameRenderer::draw() {

@@ -1,8 +1,8 @@
 #pragma once
 // The movie drawn by libmpv's GL renderer straight onto a GL surface of its own inside the
 // control, for desktops where mpv cannot have a window of its own (a Wayland compositor
-// has no foreign child windows) and GL is hardware accelerated. Like mpv's own window on
-// X11, the surface lies above the control's siblings where they overlap.
+// has no foreign child windows) and GL is asked for. The surface lies above the control's
+// siblings where they overlap.
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <memory>
@@ -32,7 +32,9 @@ public:
 
     // On the GUI thread, for each update event: true when a new frame waits to be drawn.
     bool frame_waiting();
-    // The current frame onto the surface, when the surface is on the screen.
+    // The current frame onto the surface at its next update, when it is on the screen.
+    void draw_soon();
+    // The same, now; called at the surface's updates.
     void draw();
     // The widget that shows the surface: the owner keeps it at its own size.
     QWidget* view() const { return view_; }

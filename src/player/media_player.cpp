@@ -14,13 +14,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QResizeEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <optional>
 #include <string_view>
@@ -32,6 +33,7 @@
 #include "movie_head.h"
 #include "mpv_options.h"
 #include "mpv_volume.h"
+#include "picture_crop.h"
 #include "platform/user_message.h"
 #include "render_updates.h"
 #include "software_frame_renderer.h"
@@ -54,12 +56,15 @@ using MpvHandle = std::unique_ptr<mpv_handle, MpvDestroyer>;
 
 // mpv_create and mpv_initialize load the codecs and start mpv's threads, some 10-15 ms that
 // need nothing of the widget: they run on a thread of their own while the window is built.
-MpvHandle make_mpv(bool in_memory) {
+MpvHandle make_mpv(bool in_memory, bool direct_gl) {
     MpvHandle mpv(mpv_create());
     if (!mpv) return mpv;  // out of memory: the control stays a black rectangle
     for (const MpvOption& o : kMpvOptions) mpv_set_option_string(mpv.get(), o.name, o.value);
     // Frames rendered into memory through the render API, for the control to paint.
-    if (in_memory) mpv_set_option_string(mpv.get(), "vo", "libmpv");
+    if (in_memory)
+        mpv_set_option_string(mpv.get(), "vo", "libmpv");
+    else if (!direct_gl)
+        mpv_set_option_string(mpv.get(), "vo", kSoftwareVo);
     if (mpv_initialize(mpv.get()) < 0) mpv.reset();
     return mpv;
 }
@@ -85,6 +90,39 @@ std::string string_property(mpv_handle* mpv, const char* name) {
 xcb_connection_t* toolkit_xcb() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+void set_double(mpv_handle* mpv, const char* name, double value) {
+    mpv_set_property(mpv, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+// The part of `w`'s rectangle that its ancestors, up to its window, leave to be seen; in
+// `w`'s coordinates.
+QRect visible_part(const QWidget& w) {
+    QRect seen = w.rect();
+    QPoint origin;  // w's top-left corner in the ancestor's coordinates
+    for (const QWidget* a = &w; !a->isWindow() && a->parentWidget(); a = a->parentWidget()) {
+        origin += a->pos();
+        seen &= QRect(-origin, a->parentWidget()->size());
+    }
+    return seen;
+}
+
+// Whether GL can be hardware accelerated on this X server: only through direct rendering,
+// which needs the server's DRI3 or DRI2 (Mesa's drivers) or NV-GLX (NVIDIA's). Without any,
+// GL is software rendering, which mpv's gpu output refuses after it has loaded and started
+// the whole GL stack to find out (about 50 MB at its peak).
+bool direct_gl_possible() {
+    xcb_connection_t* c = toolkit_xcb();
+    if (!c) return true;  // not X11: let mpv probe
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+        xcb_query_extension_reply_t* reply =
+            xcb_query_extension_reply(c, xcb_query_extension(c, std::strlen(name), name), nullptr);
+        const bool present = reply && reply->present;
+        std::free(reply);
+        if (present) return true;
+    }
+    return false;
 }
 
 // What an event meant for a caller that waits for the current file's natural size.
@@ -115,6 +153,13 @@ struct MediaPlayer::Impl {
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
     WId window = 0;
+    // On X11, mpv's window lives in this one, which covers only the visible part of the
+    // player: the rest of a rectangle that reaches past the screen is never drawn. On
+    // Wayland with GL, the GL surface's widget plays this part.
+    QWidget* viewport = nullptr;
+    // The ancestors whose size or place changes what is visible.
+    std::vector<QPointer<QWidget>> watched;
+    bool cropped = false;
     // Where mpv cannot have a window of its own: the frames it draws onto a GL surface of
     // the control's, or (on software GL) renders into memory. Declared after the handle, so
     // they go first.
@@ -135,9 +180,67 @@ struct MediaPlayer::Impl {
     void wait_for_natural_size();
     void window_changed();
     void map_mpv_windows();
+    void watch_ancestors();
+    void place_viewport();
+    void apply_crop();
     void make_renderer();
     bool drawn_here() const { return gl || frames; }
 };
+
+void MediaPlayer::Impl::watch_ancestors() {
+    for (const QPointer<QWidget>& a : watched)
+        if (a) a->removeEventFilter(&self);
+    watched.clear();
+    for (QWidget* a = self.parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget()) {
+        a->installEventFilter(&self);
+        watched.emplace_back(a);
+    }
+}
+
+// The viewport's native window takes its place at once, also while hidden (see resize_now):
+// mpv reads the size of the window it draws in from the X server.
+void MediaPlayer::Impl::place_viewport() {
+    if (!viewport) return;
+    QRect seen = visible_part(self);
+    // A native window cannot be empty: a player wholly out of sight keeps one pixel of it.
+    if (seen.isEmpty()) seen = QRect(0, 0, 1, 1);
+    if (viewport->geometry() != seen) {
+        viewport->setGeometry(seen);
+        if (QWindow* native = viewport->windowHandle()) native->setGeometry(seen);
+    }
+    apply_crop();
+}
+
+// Where the viewport is the whole rectangle, mpv stretches the picture to its window
+// (keepaspect off), as it always did. Otherwise it draws the picture at the whole
+// rectangle's size and place, of which its window shows the visible part.
+void MediaPlayer::Impl::apply_crop() {
+    if (!mpv || !viewport) return;
+    const QRect seen = viewport->geometry();
+    const bool crop = seen != self.rect();
+    if (crop) {
+        // The size the output draws: after the filters, so a rotated picture counts as turned.
+        std::int64_t w = int64_property(mpv.get(), "video-out-params/dw");
+        std::int64_t h = int64_property(mpv.get(), "video-out-params/dh");
+        if (w <= 0 || h <= 0) {
+            w = int64_property(mpv.get(), "video-params/dw");
+            h = int64_property(mpv.get(), "video-params/dh");
+            if (int64_property(mpv.get(), "video-params/rotate") % 180 == 90) std::swap(w, h);
+        }
+        if (w > 0 && h > 0) {
+            const PictureCrop c = picture_crop(self.size(), seen, QSize(int(w), int(h)));
+            set_double(mpv.get(), "video-scale-x", c.scale_x);
+            set_double(mpv.get(), "video-scale-y", c.scale_y);
+            set_double(mpv.get(), "video-pan-x", c.pan_x);
+            set_double(mpv.get(), "video-pan-y", c.pan_y);
+        }
+    }
+    if (crop != cropped) {
+        cropped = crop;
+        int keep = crop ? 1 : 0;
+        mpv_set_property(mpv.get(), "keepaspect", MPV_FORMAT_FLAG, &keep);
+    }
+}
 
 // mpv now and then leaves the window it makes inside ours unmapped when it was set up while
 // ours was not yet on the screen (seen under Xvfb in about one start in ten): the movie then
@@ -225,7 +328,9 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
         case MPV_EVENT_FILE_LOADED: {
             // A file without a picture (sound only) never reports a size: do not wait for one.
             if (int64_property(mpv.get(), "current-tracks/video/id") < 0) return Seen::no_video;
-            return take_natural_size();
+            const Seen seen = take_natural_size();
+            apply_crop();
+            return seen;
         }
         case MPV_EVENT_PLAYBACK_RESTART:
             // Playback begins at the first frame (and again after each rewind).
@@ -234,9 +339,12 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             else if (start == Start::remade)
                 hold_first_frame(false);
             return Seen::nothing;
-        case MPV_EVENT_VIDEO_RECONFIG:
+        case MPV_EVENT_VIDEO_RECONFIG: {
             map_mpv_windows();
-            return take_natural_size();
+            const Seen seen = take_natural_size();
+            apply_crop();
+            return seen;
+        }
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<const mpv_event_end_file*>(e.data);
             return end->playlist_entry_id == entry ? Seen::file_ended : Seen::nothing;
@@ -267,6 +375,7 @@ void MediaPlayer::Impl::drain() {
 void MediaPlayer::Impl::resize_now(const QSize& size) {
     self.resize(size);
     if (QWindow* native = self.windowHandle()) native->resize(size);
+    place_viewport();
     if (xcb_connection_t* c = toolkit_xcb()) xcb_flush(c);
 }
 
@@ -323,7 +432,7 @@ void MediaPlayer::Impl::wait_for_natural_size() {
 // Qt gives the widget a new native window when it moves to another top-level window. mpv's
 // own window lived inside the old one and went with it: the file starts again in the new one.
 void MediaPlayer::Impl::window_changed() {
-    const WId now = self.internalWinId();
+    const WId now = viewport ? viewport->internalWinId() : self.internalWinId();
     if (!mpv || window == 0 || now == 0 || now == window || file.isEmpty()) return;
     self.setFileName(file);
 }
@@ -343,8 +452,18 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_uni
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
+    if (!in_memory) {
+        impl_->viewport = new QWidget(this);
+        impl_->viewport->setAttribute(Qt::WA_NativeWindow);
+        impl_->viewport->setAutoFillBackground(true);
+        impl_->viewport->setPalette(black);
+        impl_->viewport->installEventFilter(this);
+        impl_->watch_ancestors();
+    }
+
     impl_->in_memory = in_memory;
-    impl_->making = std::async(std::launch::async, make_mpv, in_memory);
+    // The display is asked here, on the toolkit's thread, before mpv is made on its own.
+    impl_->making = std::async(std::launch::async, make_mpv, in_memory, in_memory || direct_gl_possible());
 }
 
 // The handle once made, with the control's own settings applied to it. The volume and mute
@@ -370,21 +489,25 @@ mpv_handle* MediaPlayer::Impl::ready() {
     return mpv.get();
 }
 
-// GL where the driver is hardware accelerated, libmpv's software renderer otherwise; the
-// environment may force either. A forced GL renderer that cannot be made leaves no picture
-// (the sound still plays) rather than quietly becoming the other.
+// libmpv's software renderer, or its GL renderer when the environment asks for it. GL is not
+// yet taken by itself where the driver is hardware accelerated: with GL drawing, a cover
+// window on another output was seen never to be drawn (headless sway, Mesa's llvmpipe).
+// A forced GL renderer that cannot be made leaves no picture (the sound still plays)
+// rather than quietly becoming the other.
 void MediaPlayer::Impl::make_renderer() {
     const RendererWish wish = renderer_wish(std::getenv("GLIMMERFEN_RENDERER"));
-    if (wish != RendererWish::software) {
+    if (wish == RendererWish::gl) {
         gl = GlFrameRenderer::make(mpv.get(), &self, wish);
         if (gl) {
-            gl->view()->setGeometry(self.rect());
+            // Only the visible part of the player is a GL surface, as on X11 it is mpv's
+            // window: a surface reaching past its window would show on a neighbouring output.
+            viewport = gl->view();
+            watch_ancestors();
+            place_viewport();
             return;
         }
-        if (wish == RendererWish::gl) {
-            tell_user("GLIMMERFEN_RENDERER=gl が指定されていますが、GL で動画を描けません。動画は表示されません。");
-            return;
-        }
+        tell_user("GLIMMERFEN_RENDERER=gl が指定されていますが、GL で動画を描けません。動画は表示されません。");
+        return;
     }
     frames = std::make_unique<SoftwareFrameRenderer>(mpv.get(), &self);
     if (!frames->ok()) frames.reset();  // no picture, still the sound
@@ -400,7 +523,8 @@ MediaPlayer::~MediaPlayer() {
     if (impl_->making.valid()) impl_->making.get();
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
-    impl_->gl.reset();  // a render context goes before its handle
+    impl_->gl.reset();  // a render context goes before its handle, and its viewport with it
+    impl_->viewport = nullptr;
     impl_->frames.reset();
     impl_->mpv.reset();
     XConnection::ignore_protocol_errors();
@@ -434,7 +558,9 @@ void MediaPlayer::setFileName(const QString& path) {
     mpv_handle* mpv = impl_->ready();
     // Taken now rather than at construction, and before the new name is kept: the widget
     // may only now get its native window, or a new one after moving to another parent.
-    const WId window = mpv && !path.isEmpty() && !impl_->drawn_here() ? winId() : 0;
+    const bool own_window = mpv && !path.isEmpty() && !impl_->drawn_here();
+    if (own_window) impl_->place_viewport();
+    const WId window = own_window ? (impl_->viewport ? impl_->viewport->winId() : winId()) : 0;
     impl_->file = path;
     if (!mpv) return;
     // Whatever the file was, the previous one stops. An empty name plays nothing and the
@@ -478,23 +604,43 @@ bool MediaPlayer::event(QEvent* e) {
         return true;
     }
     if (e->type() == render_update_event_type()) {
-        // On GL, drawn at once where the surface is seen; in memory, rendered when painted,
+        // On GL, drawn at the surface's next update where it is seen; in memory, rendered when painted,
         // and painted only while the control is on the screen.
-        if (impl_->gl && impl_->gl->frame_waiting()) impl_->gl->draw();
+        if (impl_->gl && impl_->gl->frame_waiting()) impl_->gl->draw_soon();
         if (impl_->frames && impl_->frames->frame_waiting()) {
             impl_->frame_due = true;
             update();
         }
         return true;
     }
-    if (e->type() == QEvent::WinIdChange) impl_->window_changed();
-    if (e->type() == QEvent::Show) impl_->map_mpv_windows();
+    switch (e->type()) {
+        case QEvent::WinIdChange:
+            if (!impl_->viewport) impl_->window_changed();
+            break;
+        case QEvent::Show:
+            impl_->map_mpv_windows();
+            break;
+        case QEvent::ParentChange:
+            impl_->watch_ancestors();
+            impl_->place_viewport();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            impl_->place_viewport();
+            break;
+        default:
+            break;
+    }
     return QWidget::event(e);
 }
 
-void MediaPlayer::resizeEvent(QResizeEvent* e) {
-    if (impl_->gl) impl_->gl->view()->setGeometry(rect());
-    QWidget::resizeEvent(e);
+bool MediaPlayer::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == impl_->viewport) {
+        if (e->type() == QEvent::WinIdChange) impl_->window_changed();
+    } else if (e->type() == QEvent::Resize || e->type() == QEvent::Move) {
+        impl_->place_viewport();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void MediaPlayer::paintEvent(QPaintEvent* e) {

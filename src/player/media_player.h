@@ -1,10 +1,11 @@
 #pragma once
 // MediaPlayer1: the movie player control, a widget over libmpv drawing into a native
-// child window (on X11), or on Wayland onto a GL surface of its own (hardware GL) or by
-// painting the frames mpv renders into memory (software GL). It
+// child window (on X11), or on Wayland by painting the frames mpv renders into memory
+// (or, when asked for, onto a GL surface of its own). It
 // starts by itself when a file is set, takes the movie's natural size while AutoSize is on,
 // repeats without end, stretches the picture to its own size and has no controls, menus,
-// keyboard or mouse handling of its own.
+// keyboard or mouse handling of its own. On X11 and on Wayland with GL only the part of its
+// rectangle that its window shows is drawn.
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -48,8 +49,8 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -14,7 +14,8 @@ struct MpvOption {
 inline constexpr std::array kMpvOptions{
     // The output is chosen by cost: gpu only where GL is hardware accelerated (mpv refuses
     // a software renderer for it while probing), x11 otherwise, where it costs about a
-    // quarter of the CPU of gpu on software GL. Never force gpu alone.
+    // quarter of the CPU of gpu on software GL. Never force gpu alone. Where the X server
+    // offers no direct rendering the player skips the probe and takes kSoftwareVo at once.
     MpvOption{"vo", "gpu,x11"},
     // Hardware decoding where a safe decoder exists, software otherwise.
     MpvOption{"hwdec", "auto-safe"},
@@ -34,6 +35,12 @@ inline constexpr std::array kMpvOptions{
     MpvOption{"audio-display", "no"},
     // Fit to size: the picture fills the control whatever its shape.
     MpvOption{"keepaspect", "no"},
+    // Where the control reaches past its window, keepaspect goes on and the picture is drawn
+    // from the window's top-left corner at the scale and shift the player sets: these make
+    // that scale count from the picture's own size.
+    MpvOption{"video-unscaled", "yes"},
+    MpvOption{"video-align-x", "-1"},
+    MpvOption{"video-align-y", "-1"},
     // PlayCount 0 and AutoRewind: the timeline (a repeating EDL) starts again at its end.
     MpvOption{"loop-file", "inf"},
     // Otherwise mpv keeps resetting the X idle timer, and a screen-saver host such as
@@ -58,5 +65,8 @@ inline constexpr std::array kMpvOptions{
     MpvOption{"demuxer-lavf-o", "protocol_whitelist=none"},
     MpvOption{"ordered-chapters", "no"},
 };
+
+// The output where GL cannot be hardware accelerated.
+inline constexpr const char* kSoftwareVo = "x11";
 
 }  // namespace glimmerfen

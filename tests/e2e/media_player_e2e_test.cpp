@@ -56,6 +56,7 @@ public:
     }
     std::string out() const { return process_.out(); }
     Window top() const { return top_; }
+    int pid() const { return process_.pid(); }
 
 private:
     static std::map<std::string, std::string> merged(std::map<std::string, std::string> a,
@@ -288,6 +289,96 @@ TEST_F(PlayerE2E, VolumeAndMuteReachTheMoviesSound) {
     EXPECT_NEAR(20 * std::log10(level({"volume", "-2000"}) / full), -20.0, 0.3);
     EXPECT_EQ(level({"volume", "-10000"}), 0.0);
     EXPECT_EQ(level({"volume", "0", "mute", "1"}), 0.0);
+}
+
+namespace {
+
+// The native window inside the player that mpv draws in: its size in pixels.
+QSize drawn_window_size(const Xvfb& x, Window player) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    QSize size;
+    if (XQueryTree(x.connection(), player, &root, &parent, &children, &n) && n > 0) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(x.connection(), children[0], &a)) size = QSize(a.width, a.height);
+    }
+    if (children) XFree(children);
+    return size;
+}
+
+Window player_window(const Host& host) {
+    std::smatch m;
+    const std::string out = host.out();
+    return std::regex_search(out, m, std::regex("ready \\d+ (\\d+)")) ? std::stoul(m[1]) : 0;
+}
+
+}  // namespace
+
+// A rectangle that reaches past the window is drawn only where it is seen, and what is seen
+// is what the whole rectangle shows: a 640 x 480 movie of four coloured quadrants with a
+// white mark at its centre, at 1280 x 960 on a 1024 x 768 screen, against the same
+// rectangle wholly on a larger screen.
+TEST_F(PlayerE2E, AtTwiceItsSizeTheVisiblePartIsThePictureOfTheWholeRectangle) {
+    const std::string movie = media.file("quadrants.mp4");
+    ffmpeg({"-f", "lavfi", "-i", "color=c=0xcc3333:s=640x480:r=25:d=2", "-vf",
+            "drawbox=x=320:y=0:w=320:h=240:color=0x33cc33:t=fill,"
+            "drawbox=x=0:y=240:w=320:h=240:color=0x3333cc:t=fill,"
+            "drawbox=x=320:y=240:w=320:h=240:color=0xcccc33:t=fill,"
+            "drawbox=x=310:y=230:w=20:h=20:color=0xffffff:t=fill",
+            "-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p", movie});
+    const int w = 1280, h = 960;
+    const QRgb kMark = qRgb(0xff, 0xff, 0xff);
+    auto steps = [&](int left, int top) {
+        return std::vector<std::string>{
+            "fullscreen",        "file", movie, "geometry", std::to_string(w), std::to_string(h), std::to_string(left),
+            std::to_string(top), "show"};
+    };
+    Xvfb large(1600, 1200);
+    Host whole(large, steps(100, 100));
+    ASSERT_TRUE(
+        eventually([&] { return near_colour(large.grab(100 + w / 2, 100 + h / 2, 1, 1).pixel(0, 0), kMark); }, 10s));
+    const QImage reference = large.grab(100, 100, w, h);
+
+    // Centred as at 200 % (cut on all four sides), and reaching past two edges only, at odd
+    // offsets.
+    struct Case {
+        int left, top;
+    } cases[] = {{(1024 - w) / 2, (768 - h) / 2}, {301, 207}, {-517, -3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.left) + "," + std::to_string(c.top));
+        Host part(x, steps(c.left, c.top));
+        const QRect seen = QRect(c.left, c.top, w, h) & QRect(0, 0, 1024, 768);
+        EXPECT_EQ(drawn_window_size(x, player_window(part)), seen.size());
+        // The quadrants' colours and the mark where the whole rectangle has them.
+        const QPoint mark(c.left + w / 2, c.top + h / 2);
+        if (seen.contains(mark)) {
+            EXPECT_TRUE(shows(mark.x(), mark.y(), kMark, 10s));
+        }
+        ASSERT_TRUE(eventually(
+            [&] {
+                const QImage shot = x.grab(seen.x(), seen.y(), seen.width(), seen.height());
+                int differ = 0;
+                for (int sy = 0; sy < shot.height(); sy += 3)
+                    for (int sx = 0; sx < shot.width(); sx += 3)
+                        if (!near_colour(shot.pixel(sx, sy),
+                                         reference.pixel(seen.x() - c.left + sx, seen.y() - c.top + sy), 40))
+                            ++differ;
+                // Scaling from a cut source may differ along the colour edges, not elsewhere.
+                return differ * 9 < shot.width() * shot.height() / 200;
+            },
+            10s));
+    }
+}
+
+// Xvfb has no direct rendering, so GL could only be software rendering, which mpv's gpu
+// output refuses: the player takes x11 at once and never loads the GL stack to find out.
+TEST_F(PlayerE2E, WithoutDirectRenderingTheGlStackIsNeverLoaded) {
+    Host host(x, {"file", solid_movie(), "show"});
+    ASSERT_TRUE(shows(160, 120, kMovie));
+    const std::string maps = read_file("/proc/" + std::to_string(host.pid()) + "/maps");
+    ASSERT_FALSE(maps.empty());
+    for (const char* library : {"libLLVM", "swrast_dri", "libEGL_mesa", "libGLX_mesa"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
 }
 
 namespace {

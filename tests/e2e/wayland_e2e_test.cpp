@@ -284,6 +284,26 @@ TEST_F(WaylandE2E, TheGlRendererWhenForcedShowsTheMovieUprightAndPlaysIt) {
     EXPECT_EQ(saver->err().find("GLIMMERFEN_RENDERER"), std::string::npos) << saver->err();
 }
 
+TEST_F(WaylandE2E, TheGlRendererDrawsTheVisiblePartOfAMovieLargerThanTheOutput) {
+    // 800 x 600 at 100 % on a 640 x 480 output: centred, it reaches 80 and 60 pixels past
+    // each edge. Red left of x 300, blue right of it: the border shows at 220 on the screen,
+    // where a picture squeezed into the visible part would show it at 240.
+    const std::string wide = dir.file("wide.mp4");
+    ASSERT_TRUE(make_clip(wide,
+                          "color=c=0xff0000:s=300x600:r=25:d=1[l];color=c=0x0000ff:s=500x600:r=25:d=1[r];"
+                          "[l][r]hstack"));
+    extra_env["GLIMMERFEN_RENDERER"] = "gl";
+    sway.pointer_to(kBareX, kBareY);
+    write_settings(dir.path(), {{"MovName", wide}, {"BGColor", kGreenStored}, {"PlaySize", "1"}});
+    auto saver = run_program({"/s"});
+    const auto border_at_220 = [&] {
+        const QImage shot = sway.grab("HEADLESS-1");
+        const auto at = [&](int x, QRgb c) { return shot.valid(x, 240) && near_colour(shot.pixel(x, 240), c, 60); };
+        return at(2, kRed) && at(214, kRed) && at(226, kBlue) && at(kOutW - 3, kBlue);
+    };
+    EXPECT_TRUE(eventually(border_at_220, 20s)) << saver->err();
+}
+
 TEST_F(WaylandE2E, ModesThatNeedAnX11WindowEndWithoutAWindowAndSayWhy) {
     const struct Case {
         std::vector<std::string> args;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <cmath>
+#include <vector>
 
 namespace glimmerfen::testing {
 namespace {
@@ -26,6 +27,19 @@ bool write_all(const QString& path, const QByteArray& data) {
 }
 
 constexpr int kSectorBytes = 2352;
+
+// A Standard MIDI File of format 0 around one track's events.
+QByteArray one_track_midi(int division, const QByteArray& track) {
+    QByteArray file("MThd");
+    put_be(file, 6, 4);
+    put_be(file, 0, 2);
+    put_be(file, 1, 2);
+    put_be(file, std::uint32_t(division), 2);
+    file.append("MTrk");
+    put_be(file, std::uint32_t(track.size()), 4);
+    file.append(track);
+    return file;
+}
 
 }  // namespace
 
@@ -63,15 +77,42 @@ bool write_midi_note(const QString& path, double seconds) {
     track.append("\xB0\x78\x00", 3);  // all sound off: the music ends dead at its last event
     put_vlq(track, 0);
     track.append("\xFF\x2F\x00", 3);
-    QByteArray file("MThd");
-    put_be(file, 6, 4);
-    put_be(file, 0, 2);
-    put_be(file, 1, 2);
-    put_be(file, division, 2);
-    file.append("MTrk");
-    put_be(file, std::uint32_t(track.size()), 4);
-    file.append(track);
-    return write_all(path, file);
+    return write_all(path, one_track_midi(division, track));
+}
+
+bool write_midi_chords(const QString& path, int channels, int notes, double seconds) {
+    const int division = 480;
+    const auto ticks = std::uint32_t(std::lround(seconds * 2 * division));
+    // Organ, brass, strings, leads...: instruments that hold their level while a key is down.
+    const char programs[] = {19, 61, 48, 80, 30, 56, 16, 81, 62, 0, 52, 29, 87, 18, 49, 50};
+    std::vector<int> used;
+    for (int c = 0; c < 16 && int(used.size()) < channels; ++c)
+        if (c != 9) used.push_back(c);  // the rhythm channel plays drums
+    QByteArray track;
+    for (int c : used) {
+        put_vlq(track, 0);
+        track.append(char(0xC0 | c)).append(programs[c]);
+        put_vlq(track, 0);
+        track.append(char(0xB0 | c)).append(char(7)).append(char(127));  // channel volume
+        put_vlq(track, 0);
+        track.append(char(0xB0 | c)).append(char(11)).append(char(127));  // expression
+    }
+    const auto key = [](int c, int n) { return char(36 + 2 * c + 6 * n); };
+    for (int c : used)
+        for (int n = 0; n < notes; ++n) {
+            put_vlq(track, 0);
+            track.append(char(0x90 | c)).append(key(c, n)).append(char(127));
+        }
+    bool first = true;
+    for (int c : used)
+        for (int n = 0; n < notes; ++n) {
+            put_vlq(track, first ? ticks : 0);
+            first = false;
+            track.append(char(0x80 | c)).append(key(c, n)).append(char(64));
+        }
+    put_vlq(track, 0);
+    track.append("\xFF\x2F\x00", 3);
+    return write_all(path, one_track_midi(division, track));
 }
 
 QString write_cd_image(const QString& stem, const std::vector<int>& track_seconds) {

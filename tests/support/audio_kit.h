@@ -18,6 +18,10 @@ bool make_tone(const QString& path, int frequency_hz, double seconds);
 // the note's end, 120 beats a minute. All sound stops at the end: no release tail.
 bool write_midi_note(const QString& path, double seconds);
 
+// Loud chords: `notes` keys at full velocity on each of `channels` melodic channels (volume
+// and expression at full), held together for `seconds`.
+bool write_midi_chords(const QString& path, int channels, int notes, double seconds);
+
 // An audio CD image: `tracks` seconds of audio each, track 1 silent, every later track a
 // tone. Writes `<stem>.bin` and `<stem>.cue`, returns the CUE path.
 QString write_cd_image(const QString& stem, const std::vector<int>& track_seconds);

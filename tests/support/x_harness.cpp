@@ -205,6 +205,8 @@ Xvfb::~Xvfb() {
 
 Window Xvfb::root() const { return DefaultRootWindow(display_); }
 
+int Xvfb::server_pid() const { return server_->pid(); }
+
 std::map<std::string, std::string> Xvfb::env() const {
     return {{"DISPLAY", name_},
             {"SDL_AUDIODRIVER", "dummy"},

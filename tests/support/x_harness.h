@@ -78,6 +78,8 @@ public:
     Xvfb& operator=(const Xvfb&) = delete;
 
     const std::string& display_name() const { return name_; }  // ":42"
+    // The Xvfb process.
+    int server_pid() const;
     Display* connection() const { return display_; }            // the test's own connection
     Window root() const;
     // The environment a program needs to run on this server (DISPLAY, no sound card).

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -352,6 +354,64 @@ TEST_F(MciServiceTest, WithoutTheSoundfontAMidiFileFailsToOpenAndAWavStillPlays)
 }
 
 }  // namespace
+
+namespace {
+
+// FluidSynth's command line, at its default gain, renders `mid` to 44.1 kHz stereo 16-bit.
+Capture render_with_fluidsynth(const QString& mid, const QString& raw) {
+    QProcess p;
+    p.start("fluidsynth", {"-n", "-i", "-q", "-r", "44100", "-T", "raw", "-O", "s16", "-E", "little", "-F", raw, mid});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return read_capture(raw);
+}
+
+// The root-mean-square level in decibels of full scale over [from, from + ms).
+double level_db(const Capture& c, std::size_t from, double ms) {
+    const std::size_t to = std::min(c.frames(), from + std::size_t(ms * 44.1));
+    double sum = 0;
+    for (std::size_t i = 2 * from; i < 2 * to; ++i) sum += double(c.samples[i]) * c.samples[i];
+    return 10 * std::log10(sum / double(2 * (to - from)) / (32768.0 * 32768.0));
+}
+
+}  // namespace
+
+// General MIDI files play at the level FluidSynth's command line gives them; loud chords are
+// turned down, never cut flat at full scale. The first two fixtures stay below full scale on
+// the command line. The third clips there (a tenth of its samples): a level without clipping
+// cannot match that one, which must only stay below full scale.
+TEST_F(MciServiceTest, MidiPlaysAtTheSynthesisersOwnLevelAndNeverAtFullScale) {
+    struct Case {
+        int channels, notes;
+        bool same_level;
+    } cases[] = {{2, 4, true}, {3, 4, true}, {15, 6, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.channels) + " channels of " + std::to_string(k.notes) + " keys");
+        const QString mid = path(QString("chords%1.mid").arg(k.channels));
+        ASSERT_TRUE(write_midi_chords(mid, k.channels, k.notes, 2.0));
+        const Capture reference = render_with_fluidsynth(mid, path("reference.raw"));
+        const auto reference_start = reference.first_loud();
+        ASSERT_TRUE(reference_start) << "the fluidsynth command line rendered nothing";
+
+        QFile::remove(capture_);
+        capture_audio_to(capture_);
+        {
+            MciInterpreter mci(std::string(), nullptr);
+            ASSERT_EQ(mci.mciSendStringA(("open " + quoted(mid) + " alias bgm").c_str(), nullptr, 0, 0), 0u);
+            ASSERT_EQ(mci.mciSendStringA("play bgm wait", nullptr, 0, 0), 0u);
+        }
+        const Capture heard = read_capture(capture_);
+        const auto heard_start = heard.first_loud();
+        ASSERT_TRUE(heard_start) << "the music made no sound";
+        const auto full_scale = std::count_if(heard.samples.begin(), heard.samples.end(),
+                                              [](std::int16_t v) { return v >= 32767 || v <= -32767; });
+        EXPECT_EQ(full_scale, 0);
+        // While the chords are held, leaving out their attack.
+        if (k.same_level) {
+            EXPECT_NEAR(level_db(heard, *heard_start + 13230, 1400),
+                        level_db(reference, *reference_start + 13230, 1400), 3.0);
+        }
+    }
+}
 
 TEST_F(MciServiceTest, MusicBeyondTheMixersLimitsIsRefusedOrClamped) {
     const auto write = [this](const QString& name, const std::string& bytes) {

@@ -122,3 +122,20 @@ TEST(MidiLength, MalformedFilesGiveNoLength) {
     };
     for (const auto& c : cases) EXPECT_FALSE(midi_length_ms(c)) << c.size();
 }
+
+// The instruments the synthesiser loads before it plays: those chosen (after a bank select),
+// the drum kit the rhythm channel chooses, and program 0 for a channel that plays first.
+TEST(MidiInstruments, AreThoseTheFileChoosesOrPlaysUnchosen) {
+    const std::string track = bytes({0x00, 0xC0, 19,                        // channel 1: organ
+                                     0x00, 0xB1, 0x00, 8,   0x00, 0xC1, 4,  // channel 2: bank 8, program 4
+                                     0x00, 0xC9, 25,                        // rhythm channel: kit 25
+                                     0x00, 0x93, 60,   100,                 // channel 4 plays, never chooses
+                                     0x00, 0x94, 60,   0,                   // a note-on of velocity 0 is an off
+                                     0x00, 0xC3, 19}) +                     // then chooses the organ too
+                              kEnd;
+    const MidiInstruments used = midi_instruments(smf(track));
+    const std::vector<MidiProgram> programs{{0, 19}, {8, 4}, {128, 25}, {0, 0}};
+    EXPECT_EQ(used.programs, programs);
+    EXPECT_EQ(used.unchosen, std::vector<int>{3});
+    EXPECT_TRUE(midi_instruments("MThd").programs.empty());
+}
