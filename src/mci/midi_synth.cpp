@@ -1,14 +1,19 @@
 #include "midi_synth.h"
 
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <fluidsynth.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "midi_length.h"
+#include "trimmed_soundfont_file.h"
 
 namespace glimmerfen {
 namespace {
@@ -39,6 +44,30 @@ std::vector<std::string> soundfonts(fluid_settings_t* settings) {
     return out;
 }
 
+// The soundfont at `path` cut down to what `used` plays; nullopt if it cannot be read or
+// is not a well-formed soundfont.
+std::optional<TrimmedSoundfont> trimmed_soundfont(const std::string& path, const MidiInstruments& used) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<TrimmedSoundfont> out;
+    if (::fstat(fd, &st) == 0) {
+        const SoundfontRead read = [fd](std::uint64_t offset, std::uint32_t length) -> std::optional<std::string> {
+            std::string bytes(length, '\0');
+            const ssize_t got = ::pread(fd, bytes.data(), length, off_t(offset));
+            if (got < 0) return std::nullopt;
+            bytes.resize(std::size_t(got));
+            return bytes;
+        };
+        std::vector<SoundfontPresetUse> uses;
+        for (std::size_t i = 0; i < used.programs.size(); ++i)
+            uses.push_back({used.programs[i].bank, used.programs[i].program, used.keys[i]});
+        out = trim_soundfont(read, std::uint64_t(st.st_size), uses);
+    }
+    ::close(fd);
+    return out;
+}
+
 // FluidSynth logs to standard error by default: a program without a terminal says nothing.
 void quiet_fluidsynth() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
@@ -66,15 +95,23 @@ std::unique_ptr<MidiSynth> MidiSynth::open(const std::string& file, int frequenc
     fluid_settings_setint(s->settings_, "player.reset-synth", 0);
     s->synth_ = new_fluid_synth(s->settings_);
     if (!s->synth_) return nullptr;
-    // Loaded without choosing the default programs, which would read the piano and the drum
-    // kit whether the file plays them or not.
+    // Each soundfont is cut down to the presets, and the key ranges in them, that the file
+    // plays: the rest would cost the synthesiser's index of it. Loaded without choosing the
+    // default programs, which would read the piano and the drum kit whether the file plays
+    // them or not.
+    const MidiInstruments used = midi_instruments(file);
+    TrimmedSoundfontFile::add_loader(s->synth_, s->settings_);
     int font = FLUID_FAILED;
-    for (const std::string& path : soundfonts(s->settings_)) font = fluid_synth_sfload(s->synth_, path.c_str(), 0);
+    for (const std::string& path : soundfonts(s->settings_)) {
+        std::optional<TrimmedSoundfont> trimmed = trimmed_soundfont(path, used);
+        if (!trimmed) return nullptr;
+        s->fonts_.push_back(std::make_unique<TrimmedSoundfontFile>(path, std::move(*trimmed)));
+        font = fluid_synth_sfload(s->synth_, s->fonts_.back()->name().c_str(), 0);
+    }
     if (font == FLUID_FAILED) return nullptr;
     // The instruments of the file are loaded now and kept, so that no sample is read on the
     // audio thread. FluidSynth falls back to bank 0 (melodic) or program 0 (drums) for an
     // instrument the soundfont lacks: those are kept as well.
-    const MidiInstruments used = midi_instruments(file);
     for (const MidiProgram& p : used.programs) {
         if (fluid_synth_pin_preset(s->synth_, font, p.bank, p.program) == FLUID_OK) continue;
         if (p.bank == 128)

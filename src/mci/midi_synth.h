@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
+#include "trimmed_soundfont_file.h"
+
 typedef struct _fluid_player_t fluid_player_t;
 
 namespace glimmerfen {
@@ -41,6 +41,7 @@ private:
     // Teardown order: the output hook is removed first (after that the audio thread never
     // enters this object), then the player, the synthesiser and its settings.
     std::string file_;
+    std::vector<std::unique_ptr<TrimmedSoundfontFile>> fonts_;
     int channels_ = 2;
     int frequency_ = 44100;
     fluid_settings_t* settings_ = nullptr;
