@@ -230,10 +230,11 @@ std::optional<TrimmedSoundfont> trim_soundfont(const SoundfontRead& read, std::u
     preset_out.finish(presets);
     for (const auto& [i, keys] : instrument_keys) {
         instrument_out.header(instruments, std::size_t(i));
-        kept_zones(instruments, std::size_t(i), kSampleId, keys, [&](std::size_t b, long target, const std::bitset<128>&) {
-            if (target >= 0 && std::size_t(target) >= samples.count() - 1) linked_well = false;
-            instrument_out.zone(instruments, b, kSampleId, {});
-        });
+        kept_zones(instruments, std::size_t(i), kSampleId, keys,
+                   [&](std::size_t b, long target, const std::bitset<128>&) {
+                       if (target >= 0 && std::size_t(target) >= samples.count() - 1) linked_well = false;
+                       instrument_out.zone(instruments, b, kSampleId, {});
+                   });
     }
     instrument_out.finish(instruments);
     if (!linked_well) return std::nullopt;
