@@ -1,8 +1,9 @@
 #pragma once
-// The sequencer's synthesiser: FluidSynth with the General MIDI soundfont, played into SDL2_mixer's
-// music slot. Only the samples of the instruments the file uses are loaded (the whole
-// soundfont is about 150 MB), and the level is FluidSynth's own default, the one its command
-// line plays at, with a limiter that keeps loud passages below full scale.
+// The sequencer's synthesiser: FluidSynth with the General MIDI soundfont, played into
+// SDL2_mixer's music slot. The soundfont (about 150 MB whole) is cut down to the presets and
+// key ranges the file plays, and only their samples are loaded. The level is FluidSynth's own
+// default, the one its command line plays at, with a limiter that keeps loud passages below
+// full scale.
 #include <atomic>
 #include <cstdint>
 #include <memory>
