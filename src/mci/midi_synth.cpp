@@ -1,15 +1,11 @@
 #include "midi_synth.h"
 
 #include <SDL_mixer.h>
-#include <fcntl.h>
 #include <fluidsynth.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <sstream>
 
 #include "midi_length.h"
@@ -41,30 +37,6 @@ std::vector<std::string> soundfonts(fluid_settings_t* settings) {
         out.emplace_back(fallback);
         fluid_free(fallback);
     }
-    return out;
-}
-
-// The soundfont at `path` cut down to what `used` plays; nullopt if it cannot be read or
-// is not a well-formed soundfont.
-std::optional<TrimmedSoundfont> trimmed_soundfont(const std::string& path, const MidiInstruments& used) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<TrimmedSoundfont> out;
-    if (::fstat(fd, &st) == 0) {
-        const SoundfontRead read = [fd](std::uint64_t offset, std::uint32_t length) -> std::optional<std::string> {
-            std::string bytes(length, '\0');
-            const ssize_t got = ::pread(fd, bytes.data(), length, off_t(offset));
-            if (got < 0) return std::nullopt;
-            bytes.resize(std::size_t(got));
-            return bytes;
-        };
-        std::vector<SoundfontPresetUse> uses;
-        for (std::size_t i = 0; i < used.programs.size(); ++i)
-            uses.push_back({used.programs[i].bank, used.programs[i].program, used.keys[i]});
-        out = trim_soundfont(read, std::uint64_t(st.st_size), uses);
-    }
-    ::close(fd);
     return out;
 }
 
@@ -103,7 +75,7 @@ std::unique_ptr<MidiSynth> MidiSynth::open(const std::string& file, int frequenc
     TrimmedSoundfontFile::add_loader(s->synth_, s->settings_);
     int font = FLUID_FAILED;
     for (const std::string& path : soundfonts(s->settings_)) {
-        std::optional<TrimmedSoundfont> trimmed = trimmed_soundfont(path, used);
+        std::optional<TrimmedSoundfont> trimmed = trim_soundfont_file(path, used);
         if (!trimmed) return nullptr;
         s->fonts_.push_back(std::make_unique<TrimmedSoundfontFile>(path, std::move(*trimmed)));
         font = fluid_synth_sfload(s->synth_, s->fonts_.back()->name().c_str(), 0);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fluidsynth.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,6 +97,28 @@ int close_file(void* handle) {
 }
 
 }  // namespace
+
+std::optional<TrimmedSoundfont> trim_soundfont_file(const std::string& path, const MidiInstruments& used) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<TrimmedSoundfont> out;
+    if (::fstat(fd, &st) == 0) {
+        const SoundfontRead read = [fd](std::uint64_t offset, std::uint32_t length) -> std::optional<std::string> {
+            std::string bytes(length, '\0');
+            const ssize_t got = ::pread(fd, bytes.data(), length, off_t(offset));
+            if (got < 0) return std::nullopt;
+            bytes.resize(std::size_t(got));
+            return bytes;
+        };
+        std::vector<SoundfontPresetUse> uses;
+        for (std::size_t i = 0; i < used.programs.size() && i < used.keys.size(); ++i)
+            uses.push_back({used.programs[i].bank, used.programs[i].program, used.keys[i]});
+        out = trim_soundfont(read, std::uint64_t(st.st_size), uses);
+    }
+    ::close(fd);
+    return out;
+}
 
 TrimmedSoundfontFile::TrimmedSoundfontFile(std::string original, TrimmedSoundfont trimmed) {
     auto contents = std::make_shared<const Contents>(Contents{std::move(original), std::move(trimmed)});

@@ -4,14 +4,20 @@
 // read in place from the original file. The samples of the presets the synthesiser keeps are
 // read when it loads them, and never copied whole.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "midi_length.h"
 #include "soundfont_trim.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 
 namespace glimmerfen {
+
+// The soundfont at `path` cut down to what `used` plays; nullopt if it cannot be read or is
+// not a well-formed soundfont.
+std::optional<TrimmedSoundfont> trim_soundfont_file(const std::string& path, const MidiInstruments& used);
 
 class TrimmedSoundfontFile {
 public:

@@ -1,14 +1,12 @@
 // The trimmed soundfont sounds the same as the whole one: FluidSynth renders a file with
 // chords and drums from each, and every sample of the two renderings is equal.
-#include <fcntl.h>
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 
 #include "audio_kit.h"
 #include "mci/midi_length.h"
@@ -18,27 +16,6 @@ namespace glimmerfen {
 namespace {
 
 constexpr const char* kSoundfont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-
-std::optional<TrimmedSoundfont> trimmed(const std::string& midi) {
-    const int fd = ::open(kSoundfont, O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
-    const MidiInstruments used = midi_instruments(midi);
-    std::vector<SoundfontPresetUse> uses;
-    for (std::size_t i = 0; i < used.programs.size(); ++i)
-        uses.push_back({used.programs[i].bank, used.programs[i].program, used.keys[i]});
-    const auto out = trim_soundfont(
-        [fd](std::uint64_t at, std::uint32_t n) -> std::optional<std::string> {
-            std::string b(n, '\0');
-            const ssize_t got = ::pread(fd, b.data(), n, off_t(at));
-            if (got < 0) return std::nullopt;
-            b.resize(std::size_t(got));
-            return b;
-        },
-        std::uint64_t(st.st_size), uses);
-    ::close(fd);
-    return out;
-}
 
 // Two seconds of the file from the soundfont `font` (a path, or a trimmed file's name).
 std::vector<float> render(const std::string& midi, const std::string& font) {
@@ -75,7 +52,7 @@ TEST(TrimmedSoundfont, SoundsAsTheWholeSoundfontDoes) {
     const QByteArray bytes = f.readAll();
     const std::string midi(bytes.constData(), std::size_t(bytes.size()));
 
-    std::optional<TrimmedSoundfont> t = trimmed(midi);
+    std::optional<TrimmedSoundfont> t = trim_soundfont_file(kSoundfont, midi_instruments(midi));
     ASSERT_TRUE(t);
     EXPECT_LT(t->tail.size(), 100'000u);  // a few presets of the hundreds the font holds
     const TrimmedSoundfontFile file(kSoundfont, std::move(*t));
