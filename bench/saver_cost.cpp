@@ -176,10 +176,11 @@ void music(Bench& b, const std::string& clip, const std::string& folder, int pai
     const QString wav = QString::fromStdString(folder + "/music.wav");
     const QString small = QString::fromStdString(folder + "/four.mid");
     const QString mid = QString::fromStdString(folder + "/fifteen.mid");
+    const QString drums = QString::fromStdString(folder + "/drums.mid");
     // Four instruments (organ, brass, strings, a lead), and fifteen: about the most a General
     // MIDI file asks of the soundfont.
     if (!testing::make_tone_wav(wav, 440, 8.0) || !testing::write_midi_chords(small, 4, 3, 8.0) ||
-        !testing::write_midi_chords(mid, 15, 3, 8.0)) {
+        !testing::write_midi_chords(mid, 15, 3, 8.0) || !testing::write_midi_chords(drums, 4, 3, 8.0, true)) {
         std::fprintf(stderr, "the music files could not be made\n");
         return;
     }
@@ -188,7 +189,8 @@ void music(Bench& b, const std::string& clip, const std::string& folder, int pai
     const std::vector<std::pair<std::string, std::string>> kinds{{"none", ""},
                                                                  {"WAV (8 s tone)", wav.toStdString()},
                                                                  {"MIDI (4 instruments)", small.toStdString()},
-                                                                 {"MIDI (15 instruments)", mid.toStdString()}};
+                                                                 {"MIDI (15 instruments)", mid.toStdString()},
+                                                                 {"MIDI (4 instruments, drums)", drums.toStdString()}};
     std::vector<std::vector<Run>> runs(kinds.size());
     for (int k = 0; k < pairs; ++k)
         for (std::size_t i = 0; i < kinds.size(); ++i) {

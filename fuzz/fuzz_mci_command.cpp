@@ -1,15 +1,18 @@
 // Fuzzes the MCI command-string parser and the readers of outside bytes behind it: the
-// media-kind sniffing, the ".cda" header and the MIDI length. Besides sanitizer findings it
+// media-kind sniffing, the ".cda" header, the MIDI length and the soundfont trimming. Besides sanitizer findings it
 // checks that a parse either fails with an error number or yields a known command.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "mci/decoded_size.h"
 #include "mci/mci_command.h"
 #include "mci/media_kind.h"
 #include "mci/midi_length.h"
+#include "mci/soundfont_trim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -24,5 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)glimmerfen::parse_cda(text);
     (void)glimmerfen::midi_length_ms(text);
     (void)glimmerfen::wav_decoded_bytes(text, size, glimmerfen::MixerFormat{});
+    // The bytes as a soundfont, for a melodic program, a missing one and a drum kit.
+    const glimmerfen::SoundfontRead read = [&](std::uint64_t at, std::uint32_t n) -> std::optional<std::string> {
+        if (at > size) return std::nullopt;
+        return std::string(text.substr(at, n));
+    };
+    std::bitset<128> keys;
+    keys.set(36).set(60);
+    const auto trimmed = glimmerfen::trim_soundfont(read, size, {{0, 0, keys}, {0, 99, keys}, {128, 0, keys}});
+    if (trimmed && trimmed->samples_offset + trimmed->samples_length > size) std::abort();
     return 0;
 }

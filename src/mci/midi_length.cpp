@@ -172,8 +172,13 @@ MidiInstruments midi_instruments(std::string_view file) {
     std::vector<MidiProgram>& used = out.programs;
     int bank[16] = {};
     bool chosen[16] = {};
-    const auto add = [&](MidiProgram p) {
-        if (std::find(used.begin(), used.end(), p) == used.end()) used.push_back(p);
+    std::bitset<128> channel_keys[16];
+    std::vector<std::size_t> channel_programs[16];
+    const auto add = [&](int channel, MidiProgram p) {
+        auto at = std::size_t(std::find(used.begin(), used.end(), p) - used.begin());
+        if (at == used.size()) used.push_back(p);
+        auto& mine = channel_programs[channel];
+        if (std::find(mine.begin(), mine.end(), at) == mine.end()) mine.push_back(at);
     };
     const auto seen = scan_tracks(file, [&](std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
         const int channel = status & 0x0F;
@@ -183,12 +188,13 @@ MidiInstruments midi_instruments(std::string_view file) {
                 if (data1 == 0) bank[channel] = data2 & 0x7F;
                 break;
             case 0xC0:
-                add({kit >= 0 ? kit : bank[channel], data1 & 0x7F});
+                add(channel, {kit >= 0 ? kit : bank[channel], data1 & 0x7F});
                 chosen[channel] = true;
                 break;
             case 0x90:
+                if (data2 > 0) channel_keys[channel].set(data1 & 0x7F);
                 if (data2 > 0 && !chosen[channel]) {
-                    add({kit >= 0 ? kit : bank[channel], 0});
+                    add(channel, {kit >= 0 ? kit : bank[channel], 0});
                     if (std::find(out.unchosen.begin(), out.unchosen.end(), channel) == out.unchosen.end())
                         out.unchosen.push_back(channel);
                 }
@@ -198,6 +204,9 @@ MidiInstruments midi_instruments(std::string_view file) {
         }
     });
     if (!seen) return {};
+    out.keys.resize(used.size());
+    for (int channel = 0; channel < 16; ++channel)
+        for (std::size_t at : channel_programs[channel]) out.keys[at] |= channel_keys[channel];
     return out;
 }
 

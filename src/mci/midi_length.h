@@ -1,6 +1,7 @@
 #pragma once
 // What the sequencer needs to know of a Standard MIDI File before it plays it: how long it
 // plays and which instruments it uses.
+#include <bitset>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct MidiInstruments {
     // The programs the file plays (bank select MSB followed, the rhythm channel's in bank
     // 128), program 0 included where a channel sounds a note before it chooses one.
     std::vector<MidiProgram> programs;
+    // For each of `programs`, the keys sounded on the channels that play it (at any time:
+    // a channel keeps its program when the file repeats).
+    std::vector<std::bitset<128>> keys;
     // The channels (0-15) that sound a note before they choose a program.
     std::vector<int> unchosen;
 };

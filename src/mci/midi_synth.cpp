@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "midi_length.h"
+#include "trimmed_soundfont_file.h"
 
 namespace glimmerfen {
 namespace {
@@ -66,15 +67,23 @@ std::unique_ptr<MidiSynth> MidiSynth::open(const std::string& file, int frequenc
     fluid_settings_setint(s->settings_, "player.reset-synth", 0);
     s->synth_ = new_fluid_synth(s->settings_);
     if (!s->synth_) return nullptr;
-    // Loaded without choosing the default programs, which would read the piano and the drum
-    // kit whether the file plays them or not.
+    // Each soundfont is cut down to the presets, and the key ranges in them, that the file
+    // plays: the rest would cost the synthesiser's index of it. Loaded without choosing the
+    // default programs, which would read the piano and the drum kit whether the file plays
+    // them or not.
+    const MidiInstruments used = midi_instruments(file);
+    TrimmedSoundfontFile::add_loader(s->synth_, s->settings_);
     int font = FLUID_FAILED;
-    for (const std::string& path : soundfonts(s->settings_)) font = fluid_synth_sfload(s->synth_, path.c_str(), 0);
+    for (const std::string& path : soundfonts(s->settings_)) {
+        std::optional<TrimmedSoundfont> trimmed = trim_soundfont_file(path, used);
+        if (!trimmed) return nullptr;
+        s->fonts_.push_back(std::make_unique<TrimmedSoundfontFile>(path, std::move(*trimmed)));
+        font = fluid_synth_sfload(s->synth_, s->fonts_.back()->name().c_str(), 0);
+    }
     if (font == FLUID_FAILED) return nullptr;
     // The instruments of the file are loaded now and kept, so that no sample is read on the
     // audio thread. FluidSynth falls back to bank 0 (melodic) or program 0 (drums) for an
     // instrument the soundfont lacks: those are kept as well.
-    const MidiInstruments used = midi_instruments(file);
     for (const MidiProgram& p : used.programs) {
         if (fluid_synth_pin_preset(s->synth_, font, p.bank, p.program) == FLUID_OK) continue;
         if (p.bank == 128)

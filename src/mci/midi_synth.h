@@ -1,16 +1,17 @@
 #pragma once
-// The sequencer's synthesiser: FluidSynth with the General MIDI soundfont, played into SDL2_mixer's
-// music slot. Only the samples of the instruments the file uses are loaded (the whole
-// soundfont is about 150 MB), and the level is FluidSynth's own default, the one its command
-// line plays at, with a limiter that keeps loud passages below full scale.
+// The sequencer's synthesiser: FluidSynth with the General MIDI soundfont, played into
+// SDL2_mixer's music slot. The soundfont (about 150 MB whole) is cut down to the presets and
+// key ranges the file plays, and only their samples are loaded. The level is FluidSynth's own
+// default, the one its command line plays at, with a limiter that keeps loud passages below
+// full scale.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
+#include "trimmed_soundfont_file.h"
+
 typedef struct _fluid_player_t fluid_player_t;
 
 namespace glimmerfen {
@@ -41,6 +42,7 @@ private:
     // Teardown order: the output hook is removed first (after that the audio thread never
     // enters this object), then the player, the synthesiser and its settings.
     std::string file_;
+    std::vector<std::unique_ptr<TrimmedSoundfontFile>> fonts_;
     int channels_ = 2;
     int frequency_ = 44100;
     fluid_settings_t* settings_ = nullptr;

@@ -80,7 +80,7 @@ bool write_midi_note(const QString& path, double seconds) {
     return write_all(path, one_track_midi(division, track));
 }
 
-bool write_midi_chords(const QString& path, int channels, int notes, double seconds) {
+bool write_midi_chords(const QString& path, int channels, int notes, double seconds, bool drums) {
     const int division = 480;
     const auto ticks = std::uint32_t(std::lround(seconds * 2 * division));
     // Organ, brass, strings, leads...: instruments that hold their level while a key is down.
@@ -102,6 +102,11 @@ bool write_midi_chords(const QString& path, int channels, int notes, double seco
         for (int n = 0; n < notes; ++n) {
             put_vlq(track, 0);
             track.append(char(0x90 | c)).append(key(c, n)).append(char(127));
+        }
+    if (drums)
+        for (char key : {36, 38, 42}) {
+            put_vlq(track, 0);
+            track.append(char(0x99)).append(key).append(char(127));
         }
     bool first = true;
     for (int c : used)

@@ -19,8 +19,9 @@ bool make_tone(const QString& path, int frequency_hz, double seconds);
 bool write_midi_note(const QString& path, double seconds);
 
 // Loud chords: `notes` keys at full velocity on each of `channels` melodic channels (volume
-// and expression at full), held together for `seconds`.
-bool write_midi_chords(const QString& path, int channels, int notes, double seconds);
+// and expression at full), held together for `seconds`; with `drums`, a bass drum, a snare
+// and a hi-hat struck on the rhythm channel at the start.
+bool write_midi_chords(const QString& path, int channels, int notes, double seconds, bool drums = false);
 
 // An audio CD image: `tracks` seconds of audio each, track 1 silent, every later track a
 // tone. Writes `<stem>.bin` and `<stem>.cue`, returns the CUE path.

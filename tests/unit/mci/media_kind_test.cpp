@@ -127,8 +127,10 @@ TEST(MidiLength, MalformedFilesGiveNoLength) {
 // the drum kit the rhythm channel chooses, and program 0 for a channel that plays first.
 TEST(MidiInstruments, AreThoseTheFileChoosesOrPlaysUnchosen) {
     const std::string track = bytes({0x00, 0xC0, 19,                        // channel 1: organ
+                                     0x00, 0x90, 72,   100,                 // plays a key
                                      0x00, 0xB1, 0x00, 8,   0x00, 0xC1, 4,  // channel 2: bank 8, program 4
                                      0x00, 0xC9, 25,                        // rhythm channel: kit 25
+                                     0x00, 0x99, 38,   100,                 // a snare
                                      0x00, 0x93, 60,   100,                 // channel 4 plays, never chooses
                                      0x00, 0x94, 60,   0,                   // a note-on of velocity 0 is an off
                                      0x00, 0xC3, 19}) +                     // then chooses the organ too
@@ -137,5 +139,10 @@ TEST(MidiInstruments, AreThoseTheFileChoosesOrPlaysUnchosen) {
     const std::vector<MidiProgram> programs{{0, 19}, {8, 4}, {128, 25}, {0, 0}};
     EXPECT_EQ(used.programs, programs);
     EXPECT_EQ(used.unchosen, std::vector<int>{3});
+    // Each program's keys are all those of the channels that choose it: channel 4's key sounds
+    // on the organ as well when the file repeats.
+    const std::vector<std::bitset<128>> keys{
+        std::bitset<128>{}.set(60).set(72), {}, std::bitset<128>{}.set(38), std::bitset<128>{}.set(60)};
+    EXPECT_EQ(used.keys, keys);
     EXPECT_TRUE(midi_instruments("MThd").programs.empty());
 }

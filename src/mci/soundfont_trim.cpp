@@ -1,0 +1,267 @@
+#include "soundfont_trim.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string_view>
+
+#include "little_endian.h"
+
+namespace glimmerfen {
+namespace {
+
+// Generator numbers: the key range a zone answers to, and what a zone plays.
+constexpr std::uint16_t kKeyRange = 43;
+constexpr std::uint16_t kInstrument = 41;
+constexpr std::uint16_t kSampleId = 53;
+constexpr int kDrumBank = 128;
+
+void put16(std::string& out, std::uint32_t v) {
+    out += char(v & 0xFF);
+    out += char(v >> 8 & 0xFF);
+}
+void put32(std::string& out, std::uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+void set16(std::string& out, std::size_t at, std::uint32_t v) {
+    out[at] = char(v & 0xFF);
+    out[at + 1] = char(v >> 8 & 0xFF);
+}
+
+// One list of fixed-size records of the preset data; the last is the terminal record.
+struct Records {
+    std::string_view bytes;
+    std::size_t size = 0;
+    std::size_t count() const { return bytes.size() / size; }
+    std::string_view at(std::size_t i) const { return bytes.substr(i * size, size); }
+    std::uint16_t field16(std::size_t i, std::size_t offset) const { return le16(bytes, i * size + offset); }
+};
+
+// Headers (presets or instruments) over their zones (bags), each zone over a run of
+// modulators and generators. Checks that every run lies inside its list.
+struct Level {
+    Records headers, bags, mods, gens;
+    std::size_t bag_field = 0;  // where a header keeps its first zone's index
+
+    std::size_t header_count() const { return headers.count() - 1; }
+    std::size_t first_bag(std::size_t h) const { return headers.field16(h, bag_field); }
+    std::size_t first_gen(std::size_t b) const { return bags.field16(b, 0); }
+    std::size_t first_mod(std::size_t b) const { return bags.field16(b, 2); }
+
+    bool well_formed() const {
+        for (const Records* r : {&headers, &bags, &mods, &gens})
+            if (r->bytes.size() % r->size != 0 || r->count() == 0) return false;
+        for (std::size_t h = 0; h < header_count(); ++h)
+            if (first_bag(h) > first_bag(h + 1)) return false;
+        if (first_bag(header_count()) > bags.count() - 1) return false;
+        for (std::size_t b = 0; b + 1 < bags.count(); ++b)
+            if (first_gen(b) > first_gen(b + 1) || first_mod(b) > first_mod(b + 1)) return false;
+        return first_gen(bags.count() - 1) <= gens.count() - 1 && first_mod(bags.count() - 1) <= mods.count() - 1;
+    }
+
+    // The zone's key range as a mask, and the index its last generator links to (an
+    // instrument or a sample) or -1 for a zone that links to nothing.
+    std::pair<std::bitset<128>, long> zone(std::size_t b, std::uint16_t link) const {
+        std::bitset<128> keys;
+        keys.set();
+        long target = -1;
+        for (std::size_t g = first_gen(b); g < first_gen(b + 1); ++g) {
+            const std::uint16_t oper = gens.field16(g, 0), amount = gens.field16(g, 2);
+            if (oper == kKeyRange) {
+                keys.reset();
+                for (int k = amount & 0xFF; k <= std::min(127, amount >> 8); ++k) keys.set(std::size_t(k));
+            } else if (oper == link) {
+                target = amount;
+            }
+        }
+        return {keys, target};
+    }
+};
+
+// Writes the kept zones of one level, with the link generator's value renumbered by `relink`.
+struct LevelWriter {
+    std::string headers, bags, mods, gens;
+
+    void header(const Level& in, std::size_t h) {
+        std::string record(in.headers.at(h));
+        set16(record, in.bag_field, std::uint32_t(bags.size() / 4));
+        headers += record;
+    }
+    void zone(const Level& in, std::size_t b, std::uint16_t link, const std::map<long, std::size_t>& relink) {
+        put16(bags, std::uint32_t(gens.size() / 4));
+        put16(bags, std::uint32_t(mods.size() / 10));
+        for (std::size_t m = in.first_mod(b); m < in.first_mod(b + 1); ++m) mods += in.mods.at(m);
+        for (std::size_t g = in.first_gen(b); g < in.first_gen(b + 1); ++g) {
+            std::string record(in.gens.at(g));
+            if (in.gens.field16(g, 0) == link && !relink.empty()) {
+                const auto to = relink.find(in.gens.field16(g, 2));
+                set16(record, 2, to == relink.end() ? 0u : std::uint32_t(to->second));
+            }
+            gens += record;
+        }
+    }
+    void finish(const Level& in) {
+        header(in, in.header_count());
+        put16(bags, std::uint32_t(gens.size() / 4));
+        put16(bags, std::uint32_t(mods.size() / 10));
+        mods += in.mods.at(in.mods.count() - 1);
+        gens += in.gens.at(in.gens.count() - 1);
+    }
+};
+
+void put_chunk(std::string& out, const char* id, const std::string& body) {
+    out.append(id, 4);
+    put32(out, std::uint32_t(body.size()));
+    out += body;
+}
+
+// The zones of header `h` to keep for `keys`: the global zone (a first zone that links to
+// nothing) and every linked zone whose key range meets them. Each kept linked zone adds the
+// keys it answers to its target's.
+template <typename Keep>
+void kept_zones(const Level& level, std::size_t h, std::uint16_t link, const std::bitset<128>& keys, Keep keep) {
+    for (std::size_t b = level.first_bag(h); b < level.first_bag(h + 1); ++b) {
+        const auto [range, target] = level.zone(b, link);
+        if (target < 0) {
+            if (b == level.first_bag(h)) keep(b, target, std::bitset<128>{});
+            continue;
+        }
+        if ((range & keys).any()) keep(b, target, range & keys);
+    }
+}
+
+}  // namespace
+
+std::optional<TrimmedSoundfont> trim_soundfont(const SoundfontRead& read, std::uint64_t file_size,
+                                               const std::vector<SoundfontPresetUse>& uses) {
+    const std::optional<std::string> riff = read(0, 12);
+    if (!riff || riff->size() != 12 || riff->compare(0, 4, "RIFF") != 0 || riff->compare(8, 4, "sfbk") != 0)
+        return std::nullopt;
+    const std::uint64_t riff_end = std::min<std::uint64_t>(file_size, 8 + std::uint64_t(le32(*riff, 4)));
+    std::optional<std::string> info, pdta;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> sdta;
+    for (std::uint64_t pos = 12; pos + 12 <= riff_end;) {
+        const std::optional<std::string> header = read(pos, 12);
+        if (!header || header->size() != 12) return std::nullopt;
+        const std::uint64_t length = le32(*header, 4);
+        if (pos + 8 + length > riff_end) return std::nullopt;
+        if (header->compare(0, 4, "LIST") == 0 && length >= 4) {
+            const std::string_view type = std::string_view(*header).substr(8, 4);
+            if (type == "INFO") {
+                info = read(pos, std::uint32_t(8 + length));
+                if (!info || info->size() != 8 + length) return std::nullopt;
+                if (length & 1) *info += '\0';
+            } else if (type == "sdta") {
+                sdta = {pos, 8 + length};
+            } else if (type == "pdta") {
+                pdta = read(pos + 12, std::uint32_t(length - 4));
+                if (!pdta || pdta->size() != length - 4) return std::nullopt;
+            }
+        }
+        pos += 8 + length + (length & 1);
+    }
+    if (!info || !sdta || !pdta) return std::nullopt;
+
+    // The preset data's nine lists, in their order.
+    constexpr std::array<std::pair<const char*, std::size_t>, 9> kLists{{{"phdr", 38},
+                                                                         {"pbag", 4},
+                                                                         {"pmod", 10},
+                                                                         {"pgen", 4},
+                                                                         {"inst", 22},
+                                                                         {"ibag", 4},
+                                                                         {"imod", 10},
+                                                                         {"igen", 4},
+                                                                         {"shdr", 46}}};
+    std::array<Records, 9> lists{};
+    const std::string_view p(*pdta);
+    for (std::size_t pos = 0; pos + 8 <= p.size();) {
+        const std::uint32_t length = le32(p, pos + 4);
+        if (length > p.size() - pos - 8) return std::nullopt;
+        for (std::size_t i = 0; i < kLists.size(); ++i)
+            if (p.compare(pos, 4, kLists[i].first) == 0) lists[i] = {p.substr(pos + 8, length), kLists[i].second};
+        pos += 8 + std::size_t(length) + (length & 1);
+    }
+    for (std::size_t i = 0; i < kLists.size(); ++i) lists[i].size = kLists[i].second;
+    const Level presets{lists[0], lists[1], lists[2], lists[3], 24};
+    const Level instruments{lists[4], lists[5], lists[6], lists[7], 20};
+    const Records& samples = lists[8];
+    if (!presets.well_formed() || !instruments.well_formed() || samples.bytes.size() % samples.size != 0 ||
+        samples.count() == 0)
+        return std::nullopt;
+
+    // Each use is resolved to the preset the synthesiser would play for it.
+    std::map<std::pair<int, int>, std::size_t> by_number;
+    for (std::size_t h = 0; h < presets.header_count(); ++h)
+        by_number.try_emplace({presets.headers.field16(h, 22), presets.headers.field16(h, 20)}, h);
+    std::map<std::size_t, std::bitset<128>> preset_keys;
+    for (const SoundfontPresetUse& use : uses) {
+        std::vector<std::pair<int, int>> tries{{use.bank, use.program}};
+        if (use.bank == kDrumBank)
+            tries.push_back({kDrumBank, 0});
+        else
+            tries.insert(tries.end(), {{0, use.program}, {0, 0}});
+        for (const auto& t : tries)
+            if (auto found = by_number.find(t); found != by_number.end()) {
+                preset_keys[found->second] |= use.keys;
+                break;
+            }
+    }
+
+    std::map<long, std::bitset<128>> instrument_keys;
+    bool linked_well = true;
+    for (const auto& [h, keys] : preset_keys)
+        kept_zones(presets, h, kInstrument, keys, [&](std::size_t, long target, const std::bitset<128>& k) {
+            if (target < 0) return;
+            if (std::size_t(target) >= instruments.header_count()) linked_well = false;
+            instrument_keys[target] |= k;
+        });
+    if (!linked_well) return std::nullopt;
+    std::map<long, std::size_t> instrument_number;
+    for (const auto& entry : instrument_keys) instrument_number.emplace(entry.first, instrument_number.size());
+
+    LevelWriter preset_out, instrument_out;
+    for (const auto& [h, keys] : preset_keys) {
+        preset_out.header(presets, h);
+        kept_zones(presets, h, kInstrument, keys, [&](std::size_t b, long, const std::bitset<128>&) {
+            preset_out.zone(presets, b, kInstrument, instrument_number);
+        });
+    }
+    preset_out.finish(presets);
+    for (const auto& [i, keys] : instrument_keys) {
+        instrument_out.header(instruments, std::size_t(i));
+        kept_zones(instruments, std::size_t(i), kSampleId, keys,
+                   [&](std::size_t b, long target, const std::bitset<128>&) {
+                       if (target >= 0 && std::size_t(target) >= samples.count() - 1) linked_well = false;
+                       instrument_out.zone(instruments, b, kSampleId, {});
+                   });
+    }
+    instrument_out.finish(instruments);
+    if (!linked_well) return std::nullopt;
+
+    std::string body = "pdta";
+    put_chunk(body, "phdr", preset_out.headers);
+    put_chunk(body, "pbag", preset_out.bags);
+    put_chunk(body, "pmod", preset_out.mods);
+    put_chunk(body, "pgen", preset_out.gens);
+    put_chunk(body, "inst", instrument_out.headers);
+    put_chunk(body, "ibag", instrument_out.bags);
+    put_chunk(body, "imod", instrument_out.mods);
+    put_chunk(body, "igen", instrument_out.gens);
+    put_chunk(body, "shdr", std::string(samples.bytes));
+
+    TrimmedSoundfont out;
+    out.samples_offset = sdta->first;
+    out.samples_length = sdta->second;
+    if (out.samples_length & 1) out.tail += '\0';
+    put_chunk(out.tail, "LIST", body);
+    out.head = "RIFF";
+    const std::uint64_t riff_size = 4 + info->size() + out.samples_length + out.tail.size();
+    if (riff_size > 0xFFFFFFFFu) return std::nullopt;
+    put32(out.head, std::uint32_t(riff_size));
+    out.head += "sfbk";
+    out.head += *info;
+    return out;
+}
+
+}  // namespace glimmerfen
