@@ -209,10 +209,15 @@ TEST_F(WaylandE2E, SettingsDialogOpensAndOkSaves) {
 
     std::remove(settings_file(dir.path()).c_str());
     // OK: 3120, 1080 twips, 2055 x 255, at 15 twips a pixel.
-    std::this_thread::sleep_for(500ms);  // drawn before it is clicked
-    sway.pointer_to(r.x() + (3120 + 2055 / 2) / 15, r.y() + (1080 + 255 / 2) / 15);
-    sway.click();
-    ASSERT_TRUE(dialog->wait_exit(10s)) << "OK did not close the dialog";
+    // A click that comes before the dialog is drawn and takes input is lost: click OK again
+    // until the dialog ends, for as long as a busy machine may need.
+    bool closed = false;
+    for (int attempt = 0; attempt < 10 && !closed; ++attempt) {
+        sway.pointer_to(r.x() + (3120 + 2055 / 2) / 15, r.y() + (1080 + 255 / 2) / 15);
+        sway.click();
+        closed = dialog->wait_exit(2s);
+    }
+    ASSERT_TRUE(closed) << "OK did not close the dialog";
     const std::string saved = read_file(settings_file(dir.path()));
     EXPECT_NE(saved.find("[Option]"), std::string::npos) << saved;
     EXPECT_NE(saved.find("PlaySize=2"), std::string::npos) << saved;
