@@ -37,7 +37,6 @@
 #include "platform/user_message.h"
 #include "render_updates.h"
 #include "software_frame_renderer.h"
-#include "x11/x_connection.h"
 
 namespace glimmerfen {
 namespace {
@@ -349,13 +348,6 @@ Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             const auto* end = static_cast<const mpv_event_end_file*>(e.data);
             return end->playlist_entry_id == entry ? Seen::file_ended : Seen::nothing;
         }
-        case MPV_EVENT_PROPERTY_CHANGE:
-            // mpv's X11 video output, when it closes, puts back Xlib's default error
-            // handler, which ends the process on any protocol error; the program relies on
-            // its own. mpv closes the output on its way into idle, before it says so here.
-            if (std::string_view(static_cast<const mpv_event_property*>(e.data)->name) == "idle-active")
-                XConnection::ignore_protocol_errors();
-            return Seen::nothing;
         default:
             return Seen::nothing;
     }
@@ -477,7 +469,6 @@ mpv_handle* MediaPlayer::Impl::ready() {
     mpv_set_property(mpv.get(), "volume", MPV_FORMAT_DOUBLE, &v);
     int flag = mute ? 1 : 0;
     mpv_set_property(mpv.get(), "mute", MPV_FORMAT_FLAG, &flag);
-    mpv_observe_property(mpv.get(), 0, "idle-active", MPV_FORMAT_FLAG);
     // Called on any of mpv's threads, possibly while the GUI thread is inside mpv: it only
     // posts an event, which the GUI thread answers by draining mpv's queue.
     mpv_set_wakeup_callback(
@@ -516,8 +507,8 @@ void MediaPlayer::Impl::make_renderer() {
 MediaPlayer::~MediaPlayer() {
     // Teardown order: (1) the wakeup callback is cleared, after which mpv calls it no more;
     // (2) the handle is destroyed, which stops playback and closes mpv's window while this
-    // widget's native window, its parent, still exists (and resets Xlib's error handler,
-    // so the program's own goes back); (3) QWidget then destroys the native window and
+    // widget's native window, its parent, still exists (mpv puts Xlib's default error
+    // handler back as it closes, which the program's X11 layer turns into its own); (3) QWidget then destroys the native window and
     // drops any wakeup events still queued for this object. A handle never used has no
     // window and no callback: it is closed as soon as it is made.
     if (impl_->making.valid()) impl_->making.get();
@@ -527,7 +518,6 @@ MediaPlayer::~MediaPlayer() {
     impl_->viewport = nullptr;
     impl_->frames.reset();
     impl_->mpv.reset();
-    XConnection::ignore_protocol_errors();
 }
 
 bool MediaPlayer::Mute() const { return impl_->mute; }

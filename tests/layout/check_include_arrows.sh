@@ -2,13 +2,13 @@
 # The folders of src/ include one another in one direction only:
 #   startup -> saver/preview/dialog -> music/settings -> mci/player/x11/wayland -> platform
 # and the music service, the movie player and the desktop calls keep to themselves
-# (mci never includes player, x11 or wayland; player never includes mci or wayland;
+# (mci never includes player, x11 or wayland; player never includes mci, x11 or wayland;
 # the Wayland calls implement interfaces declared beside the X11 ones).
 set -euo pipefail
 src="$1"
 declare -A rank=([startup]=4 [saver]=3 [preview]=3 [dialog]=3 [music]=2 [settings]=2
                  [mci]=1 [player]=1 [x11]=1 [wayland]=1 [platform]=0)
-forbidden=(mci:player mci:x11 mci:wayland player:mci player:wayland x11:wayland)
+forbidden=(mci:player mci:x11 mci:wayland player:mci player:x11 player:wayland x11:wayland)
 bad=0
 for dir in "$src"/*/; do
   from=$(basename "$dir")
