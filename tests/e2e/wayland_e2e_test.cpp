@@ -210,9 +210,11 @@ TEST_F(WaylandE2E, SettingsDialogOpensAndOkSaves) {
     std::remove(settings_file(dir.path()).c_str());
     // OK: 3120, 1080 twips, 2055 x 255, at 15 twips a pixel.
     // A click that comes before the dialog is drawn and takes input is lost: click OK again
-    // until the dialog ends, for as long as a busy machine may need.
+    // until the dialog ends, for as long as a busy machine may need. The compositor may
+    // still be placing the window: where it is now is asked before each click.
     bool closed = false;
     for (int attempt = 0; attempt < 10 && !closed; ++attempt) {
+        if (const QRect now = sway.window_rect("Glimmerfen Setting"); !now.isEmpty()) r = now;
         sway.pointer_to(r.x() + (3120 + 2055 / 2) / 15, r.y() + (1080 + 255 / 2) / 15);
         sway.click();
         closed = dialog->wait_exit(2s);

@@ -87,7 +87,10 @@ Sway::Sway(int outputs, int width, int height) {
     if (geteuid() == 0)
         argv = {"setpriv", "--reuid=" + std::to_string(account.uid), "--regid=" + std::to_string(account.gid),
                 "--clear-groups"};
-    for (const char* a : {"sway", "-c"}) argv.emplace_back(a);
+    // No direct scan-out: the headless back end would show a client's buffer as the output
+    // itself, which no real display can do with a buffer in shared memory; the outputs are
+    // composed by damage, as on a desktop, so a window that reports its damage wrongly shows.
+    for (const char* a : {"sway", "-D", "noscanout", "-c"}) argv.emplace_back(a);
     argv.push_back(dir_.file("config"));
     server_ = std::make_unique<Child>(argv, std::map<std::string, std::string>{
                                                 {"XDG_RUNTIME_DIR", runtime},
