@@ -6,8 +6,13 @@
 // the sound stops with it, and no teardown that would need the server runs.
 namespace glimmerfen {
 
-// Installs the process-wide handlers; call once the toolkit has set up its own connection
-// (it installs an I/O-error handler of its own, which this one replaces).
+// Watches the toolkit's messages; call before the toolkit starts. A server that goes away
+// after the program's own connection found it, while the toolkit makes its own, fails the
+// toolkit's start, which would then abort the process with a core dump.
+void end_process_when_toolkit_loses_display();
+
+// Installs the process-wide I/O-error handler; call once the toolkit has set up its own
+// connection (it installs a handler of its own, which this one replaces).
 void end_process_when_display_is_lost();
 
 }  // namespace glimmerfen

@@ -172,13 +172,34 @@ TEST_F(HostileE2E, TheXServerKilledDuringTheStartNeverEndsItByASignal) {
     const std::string wav = dir.file("music.wav");
     make_media(wav, "sine", 1);
     write_settings(dir.path(), {{"MovName", movie()}, {"BgmName", wav}, {"Dateflg", "1"}});
+    const auto env_on = [&](const Xvfb& server) {
+        auto e = server.env();
+        e["XDG_CONFIG_HOME"] = dir.path();
+        e["XSCREENSAVER_WINDOW"] = "\x01unset";
+        return e;
+    };
     for (const std::string mode : {"/s", "--root"}) {
+        {
+            // Gone while the toolkit connects, once the program's own connection has found it.
+            auto server = std::make_unique<Xvfb>();
+            auto e = env_on(*server);
+            const TempDir marks;
+            const std::string held = marks.file("held"), go = marks.file("go");
+            e["LD_PRELOAD"] = GLIMMERFEN_HELD_X_CONNECTION;
+            e["GLIMMERFEN_HELD_X_MARK"] = held;
+            e["GLIMMERFEN_HELD_X_GO"] = go;
+            Child program({program_path(), mode}, e);
+            ASSERT_TRUE(eventually([&] { return std::filesystem::exists(held); }, 20s))
+                << mode << ": " << program.err();
+            server.reset();
+            std::ofstream{go};
+            ASSERT_TRUE(program.wait_exit(10s)) << mode << " as the toolkit connects";
+            EXPECT_GE(program.exit_code(), 0)
+                << mode << " as the toolkit connects: died of signal " << -program.exit_code() << ": " << program.err();
+        }
         for (int run = 0; run < 10; ++run) {
             auto server = std::make_unique<Xvfb>();
-            auto e = server->env();
-            e["XDG_CONFIG_HOME"] = dir.path();
-            e["XSCREENSAVER_WINDOW"] = "\x01unset";
-            Child program({program_path(), mode}, e);
+            Child program({program_path(), mode}, env_on(*server));
             std::this_thread::sleep_for(Ms(250 + run * 39));  // 0.25 to 0.6 s after the launch
             server.reset();
             ASSERT_TRUE(program.wait_exit(10s)) << mode << " run " << run;
