@@ -47,6 +47,17 @@ long peak_mb(int pid) {
     return 0;
 }
 
+// The peak once it has stopped growing: unchanged over half a second (or after 20 s).
+long settled_peak_mb(int pid) {
+    long before = -1, now = peak_mb(pid);
+    for (int i = 0; i < 40 && now != before; ++i) {
+        std::this_thread::sleep_for(500ms);
+        before = now;
+        now = peak_mb(pid);
+    }
+    return now;
+}
+
 // Far above the saver's own 150-300 MB, far below what the faults cost (0.8-7 GB).
 constexpr long kPeakMb = 700;
 
@@ -95,15 +106,33 @@ protected:
         return m;
     }
 
-    // The saver starts, runs, stays under the memory bound, and ends within 3 s of input
-    // with status 0.
+    // The saver's start is over once its window is mapped over the screen's top-left corner
+    // (it waits off the screen until then): the music is open, the movie handed to the
+    // player or refused, the pointer's first position taken. Input or signals given earlier
+    // would meet a start that is still running, however long the machine makes it.
+    bool saver_shown() const {
+        const Window w = x.find_window("SAVER Screen");
+        XWindowAttributes a;
+        if (w == 0 || !XGetWindowAttributes(x.connection(), w, &a) || a.map_state != IsViewable) return false;
+        int left = -1, top = -1;
+        Window child;
+        XTranslateCoordinates(x.connection(), w, x.root(), 0, 0, &left, &top, &child);
+        return left == 0 && top == 0;
+    }
+
+    // Waits for the saver's start to end, or for the process to end first.
+    bool started(Child& saver) {
+        return eventually([&] { return saver_shown() || !saver.running(); }, 20s) && saver.running();
+    }
+
+    // The saver starts, runs a second with what it was given, stays under the memory bound,
+    // and ends within 3 s of input with status 0.
     void expect_saver_survives(const std::string& what, const std::map<std::string, std::string>& extra = {}) {
         auto e = env();
         for (auto& [k, v] : extra) e[k] = v;
         Child saver({program_path(), "/s"}, e);
-        ASSERT_NE(x.find_window("SAVER Screen", 20s), 0u) << what << ": " << saver.err();
-        std::this_thread::sleep_for(1500ms);
-        ASSERT_TRUE(saver.running()) << what << " ended early: " << saver.exit_code() << " " << saver.err();
+        ASSERT_TRUE(started(saver)) << what << " ended early: " << saver.exit_code() << " " << saver.err();
+        ASSERT_FALSE(saver.wait_exit(1s)) << what << " ended early: " << saver.exit_code() << " " << saver.err();
         EXPECT_LT(peak_mb(saver.pid()), kPeakMb) << what;
         const std::string to = std::to_string(100 + 7 * ++moves_);
         x.xdotool({"mousemove", "--sync", to, to});
@@ -219,9 +248,16 @@ TEST_F(HostileE2E, AHugeHostWindowCostsNoMoreThanTheScreen) {
         Child program(argv, env());
         const char* caption = args[0] == "/p" ? "preview window" : "SAVER Screen";
         ASSERT_NE(x.find_window(caption, 20s), 0u) << args[0] << ": " << program.err();
-        std::this_thread::sleep_for(2s);
-        ASSERT_TRUE(program.running()) << args[0] << ": " << program.exit_code() << " " << program.err();
-        EXPECT_LT(peak_mb(program.pid()), kPeakMb) << args[0];
+        // The cost of a window comes as it is drawn: first the movie's or the preview's
+        // picture shows, over the host's grey and the window's own black; what the window
+        // costs may still be growing then.
+        const auto drawn = [&] {
+            const QRgb centre = x.grab(512, 384, 1, 1).pixel(0, 0);
+            return !near_colour(centre, qRgb(0x80, 0x80, 0x80), 4) && !near_colour(centre, qRgb(0, 0, 0), 4);
+        };
+        ASSERT_TRUE(eventually([&] { return drawn() || !program.running(); }, 20s) && program.running())
+            << args[0] << ": " << program.exit_code() << " " << program.err();
+        EXPECT_LT(settled_peak_mb(program.pid()), kPeakMb) << args[0];
         program.signal(SIGTERM);
         ASSERT_TRUE(program.wait_exit(5s)) << args[0];
         EXPECT_EQ(program.exit_code(), 0) << args[0];
@@ -246,10 +282,15 @@ TEST_F(HostileE2E, OutputToAPipeNobodyReadsKeepsItRunning) {
     }
     close(fds[1]);
     ASSERT_GT(pid, 0);
-    const bool shown = x.find_window("SAVER Screen", 20s) != 0;
-    std::this_thread::sleep_for(1500ms);  // the start sequence ends after the window appears
     int status = 0;
-    const bool ended_early = waitpid(pid, &status, WNOHANG) == pid;
+    bool shown = false, ended_early = false;
+    eventually(
+        [&] {
+            ended_early = waitpid(pid, &status, WNOHANG) == pid;
+            shown = !ended_early && saver_shown();
+            return shown || ended_early;
+        },
+        20s);
     if (!ended_early) {
         x.xdotool({"mousemove", "--sync", "300", "300"});
         const bool ended = eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5s);
@@ -277,14 +318,16 @@ TEST_F(HostileE2E, ABurstOfTerminationSignalsEndsItCleanly) {
     write_settings(dir.path(), {{"MovName", movie()}, {"BgmName", wav}});
     for (int round = 0; round < 5; ++round) {
         Child saver({program_path(), "/s"}, env());
-        ASSERT_NE(x.find_window("SAVER Screen", 20s), 0u) << saver.err();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(started(saver)) << "round " << round << ": " << saver.exit_code() << " " << saver.err();
         // Signals keep coming while the music is stopped and closed and the windows go.
         for (int i = 0; i < 100 && saver.running(); ++i) {
             saver.signal(SIGTERM);
             std::this_thread::sleep_for(2ms);
         }
-        ASSERT_TRUE(saver.wait_exit(5s)) << "round " << round;
+        // The end takes some 0.1 s, under 0.5 s on a busy machine; what is tested is that it
+        // comes, with status 0. The player's teardown waits for a read in progress, which a
+        // busy disk may hold up for seconds.
+        ASSERT_TRUE(saver.wait_exit(15s)) << "round " << round;
         EXPECT_EQ(saver.exit_code(), 0) << "round " << round << ": " << saver.err();
         ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 10s));
     }
