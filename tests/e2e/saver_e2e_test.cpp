@@ -232,8 +232,11 @@ TEST_F(SaverE2E, TheServersSaverIsTurnedOffOnceAtTheStartAndNeverAgain) {
     EXPECT_FALSE(server_saver_on(x.connection())) << "the movie is seen";
 
     xset_s(x, "activate");
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_TRUE(server_saver_on(x.connection())) << "the server's own saver may blank the display later";
+    ASSERT_TRUE(server_saver_on(x.connection()));
+    // The saver looks at the display every few hundred milliseconds: it must leave the
+    // server's saver on at each of those looks.
+    EXPECT_FALSE(eventually([&] { return !server_saver_on(x.connection()); }, 1500ms))
+        << "the server's own saver may blank the display later";
     EXPECT_TRUE(saver->running());
 }
 
@@ -245,12 +248,17 @@ TEST_F(SaverE2E, TheMovieRestsWhileTheServersSaverIsOn) {
     const double playing = cpu_seconds_over(saver->pid(), 3s);
 
     xset_s(x, "activate");
-    std::this_thread::sleep_for(1s);
+    // The player is paused at the saver's next look at the display; on a busy machine that
+    // look may come late. Settled once a half second costs as little as the rest must.
+    EXPECT_TRUE(eventually([&] { return cpu_seconds_over(saver->pid(), 500ms) < playing / 30; }, 10s))
+        << "the movie comes to rest";
     const double resting = cpu_seconds_over(saver->pid(), 3s);
     EXPECT_LT(resting, playing / 5) << "playing " << playing << " s, resting " << resting << " s";
 
     xset_s(x, "reset");
-    std::this_thread::sleep_for(1s);
+    // Playing again, the movie changes the screen.
+    const QImage still = x.grab(192, 144, 640, 480);
+    EXPECT_TRUE(eventually([&] { return x.grab(192, 144, 640, 480) != still; }, 10s)) << "the movie plays again";
     const double back = cpu_seconds_over(saver->pid(), 3s);
     EXPECT_GT(back, playing / 3) << "playing " << playing << " s, back " << back << " s";
     EXPECT_TRUE(saver->running());
@@ -466,7 +474,17 @@ TEST_F(SaverE2E, KeyboardHeldByAnotherClientAtTheStartIsTakenOnceFree) {
     ASSERT_TRUE(shows(512, 384, kRed));
     XUngrabKeyboard(x.connection(), CurrentTime);
     XSync(x.connection(), False);
-    std::this_thread::sleep_for(500ms);
+    // The saver tries again every 100 ms: the keyboard is then grabbed by another client
+    // than this test, and the saver is the only other one here that asks for it.
+    EXPECT_TRUE(eventually(
+        [&] {
+            const int grab = XGrabKeyboard(x.connection(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            if (grab == GrabSuccess) XUngrabKeyboard(x.connection(), CurrentTime);
+            XSync(x.connection(), False);
+            return grab == AlreadyGrabbed;
+        },
+        5s))
+        << "the saver takes the keyboard";
     x.xdotool({"windowfocus", std::to_string(other.id())});
     x.xdotool({"key", "a"});
     EXPECT_TRUE(saver->wait_exit(2s));
