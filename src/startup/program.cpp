@@ -105,7 +105,7 @@ int run_program(int argc, char** argv) {
     static char fallback_name[] = "Glimmerfen.scr";
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argc > 0 && argv[0] ? argv[0] : fallback_name, nullptr};
-    if (x) end_process_when_toolkit_loses_display();
+    if (x) end_process_when_toolkit_loses_display(x->display());
     QApplication app(toolkit_argc, toolkit_argv);
     if (x) end_process_when_display_is_lost();
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));

@@ -1,9 +1,12 @@
 #include "lost_display.h"
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 
 // Xlib after Qt: its macros (None, Bool, Status) break Qt's headers.
 #include <X11/Xlib.h>
@@ -12,6 +15,8 @@ namespace glimmerfen {
 namespace {
 
 QtMessageHandler g_toolkit_messages = nullptr;
+std::atomic<bool> g_toolkit_started{false};
+int g_own_socket = -1;
 
 // _exit() ends every thread at once and runs no teardown, so a second thread arriving here
 // meanwhile changes nothing.
@@ -19,20 +24,38 @@ QtMessageHandler g_toolkit_messages = nullptr;
 
 int on_io_error(Display*) { end_now(); }
 
-// The toolkit's X thread says the first just before it calls exit(), its platform plugin
-// the second just before the toolkit's start gives up and aborts: the messages are the only
-// hooks before those calls.
+// The program's own connection asks nothing of the server while the toolkit starts: its
+// socket has something to read only once the server has closed it.
+bool server_gone() {
+    if (g_own_socket < 0) return false;
+    pollfd p{g_own_socket, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    char byte;
+    return (p.revents & (POLLHUP | POLLERR)) || ::recv(g_own_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 void on_message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (g_toolkit_messages) g_toolkit_messages(type, context, text);
-    if (text.contains(QLatin1String("X11 connection broke")) ||
-        text.contains(QLatin1String("could not connect to display")))
-        end_now();
+    // The toolkit's X thread says this just before it calls exit(): its message is the only
+    // hook before that call.
+    if (text.contains(QLatin1String("X11 connection broke"))) end_now();
+    if (g_toolkit_started) return;
+    // While the toolkit starts, a server that goes away makes its platform plugin warn of
+    // what it could not get, and then crash on what is missing or give up with a fatal
+    // message and abort.
+    if (type == QtFatalMsg || server_gone()) end_now();
 }
 
 }  // namespace
 
-void end_process_when_toolkit_loses_display() { g_toolkit_messages = qInstallMessageHandler(on_message); }
+void end_process_when_toolkit_loses_display(Display* own_connection) {
+    g_own_socket = own_connection ? ConnectionNumber(own_connection) : -1;
+    g_toolkit_messages = qInstallMessageHandler(on_message);
+}
 
-void end_process_when_display_is_lost() { XSetIOErrorHandler(on_io_error); }
+void end_process_when_display_is_lost() {
+    g_toolkit_started = true;
+    XSetIOErrorHandler(on_io_error);
+}
 
 }  // namespace glimmerfen
