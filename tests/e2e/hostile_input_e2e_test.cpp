@@ -210,7 +210,7 @@ TEST_F(HostileE2E, TheXServerKilledDuringTheStartNeverEndsItByASignal) {
     for (const std::string mode : {"/s", "--root"}) {
         {
             // Gone while the toolkit connects, once the program's own connection has found it.
-            auto server = std::make_unique<Xvfb>();
+            auto server = std::make_unique<Xvfb>(Xvfb::FarNumber{});
             auto e = env_on(*server);
             const TempDir marks;
             const std::string held = marks.file("held"), go = marks.file("go");
@@ -227,7 +227,7 @@ TEST_F(HostileE2E, TheXServerKilledDuringTheStartNeverEndsItByASignal) {
                 << mode << " as the toolkit connects: died of signal " << -program.exit_code() << ": " << program.err();
         }
         for (int run = 0; run < 10; ++run) {
-            auto server = std::make_unique<Xvfb>();
+            auto server = std::make_unique<Xvfb>(Xvfb::FarNumber{});
             Child program({program_path(), mode}, env_on(*server));
             std::this_thread::sleep_for(Ms(250 + run * 39));  // 0.25 to 0.6 s after the launch
             server.reset();

@@ -172,6 +172,20 @@ Xvfb::Xvfb(int width, int height, int depth, int dpi) {
     start({"Xvfb", "-screen", "0", screen, "-dpi", std::to_string(dpi)}, {});
 }
 
+Xvfb::Xvfb(FarNumber) {
+    // Each test process has numbers of its own, from 1000 on; one still locked (a server
+    // left behind) is passed over.
+    static int next = 1000 + static_cast<int>(getpid() % 500) * 100;
+    for (int tries = 0;; ++tries) {
+        try {
+            start({"Xvfb", ":" + std::to_string(next++), "-screen", "0", "1024x768x24"}, {});
+            return;
+        } catch (const std::runtime_error&) {
+            if (tries == 20) throw;
+        }
+    }
+}
+
 Xvfb::Xvfb(const Xvfb& host, const std::vector<std::string>& xephyr_args) {
     std::vector<std::string> argv{"Xephyr", "-no-host-grab"};
     argv.insert(argv.end(), xephyr_args.begin(), xephyr_args.end());

@@ -69,6 +69,11 @@ int run(const std::vector<std::string>& argv, const std::map<std::string, std::s
 class Xvfb {
 public:
     explicit Xvfb(int width = 1024, int height = 768, int depth = 24, int dpi = 96);
+    // A 1024 x 768 server on a display number far from those other servers take (the lowest
+    // free one), never the same twice in a test process: for a test that kills it. A program
+    // not yet connected would otherwise find another test's server under the same name.
+    struct FarNumber {};
+    explicit Xvfb(FarNumber);
     // A nested server (Xephyr) shown inside `host`, for what Xvfb cannot do: several
     // Xinerama heads ("+xinerama -screen 1280x720 -screen 1280x720"), a screen that RandR
     // resizes ("-resizeable").
