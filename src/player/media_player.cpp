@@ -480,23 +480,25 @@ mpv_handle* MediaPlayer::Impl::ready() {
     return mpv.get();
 }
 
-// libmpv's software renderer, or its GL renderer when the environment asks for it. GL is not
-// yet taken by itself where the driver is hardware accelerated: with GL drawing, a cover
-// window on another output was seen never to be drawn (headless sway, Mesa's llvmpipe).
-// A forced GL renderer that cannot be made leaves no picture (the sound still plays)
-// rather than quietly becoming the other.
+// libmpv's GL renderer where the GPU draws, its software renderer otherwise (a GL driver
+// that rasterises on the CPU costs several times the software renderer's CPU). The driver
+// is asked only where a GPU can be reached at all. A GL renderer forced by the environment
+// that cannot be made leaves no picture (the sound still plays) rather than quietly
+// becoming the other.
 void MediaPlayer::Impl::make_renderer() {
     const RendererWish wish = renderer_wish(std::getenv("GLIMMERFEN_RENDERER"));
+    const bool try_gl =
+        wish == RendererWish::gl || (wish == RendererWish::automatic && render_node_reachable("/dev/dri"));
+    if (try_gl) gl = GlFrameRenderer::make(mpv.get(), &self, wish);
+    if (gl) {
+        // Only the visible part of the player is a GL surface, as on X11 it is mpv's
+        // window: a surface reaching past its window would show on a neighbouring output.
+        viewport = gl->view();
+        watch_ancestors();
+        place_viewport();
+        return;
+    }
     if (wish == RendererWish::gl) {
-        gl = GlFrameRenderer::make(mpv.get(), &self, wish);
-        if (gl) {
-            // Only the visible part of the player is a GL surface, as on X11 it is mpv's
-            // window: a surface reaching past its window would show on a neighbouring output.
-            viewport = gl->view();
-            watch_ancestors();
-            place_viewport();
-            return;
-        }
         tell_user("GLIMMERFEN_RENDERER=gl が指定されていますが、GL で動画を描けません。動画は表示されません。");
         return;
     }
