@@ -311,6 +311,39 @@ TEST_F(WaylandE2E, TheGlRendererDrawsTheVisiblePartOfAMovieLargerThanTheOutput) 
     EXPECT_TRUE(eventually(border_at_220, 20s)) << saver->err();
 }
 
+TEST_F(WaylandE2E, TheCaptionLiesAboveTheMovieWhicheverRendererDrawsIt) {
+    // At 200 % the movie fills the output; the date in the top-left corner, white on blue,
+    // lies over it. A GL surface is a surface of its own: a caption painted into the window
+    // below it would be hidden.
+    for (const char* renderer : {"software", "gl"}) {
+        SCOPED_TRACE(renderer);
+        extra_env["GLIMMERFEN_RENDERER"] = renderer;
+        sway.pointer_to(kBareX, kBareY + 200);
+        write_settings(dir.path(), {{"MovName", movie},
+                                    {"BGColor", kGreenStored},
+                                    {"PlaySize", "2"},
+                                    {"Dateflg", "1"},
+                                    {"LblPos", "0"},
+                                    {"LblColor", "16777215"},
+                                    {"LblBColor", "16711680"},
+                                    {"LblFontSize", "20"}});
+        auto saver = run_program({"/s"});
+        // Most of the caption's first 40 x 10 pixels are its background (the rest its text).
+        const auto caption_over_movie = [&] {
+            const QImage shot = sway.grab("HEADLESS-1");
+            if (!shot.valid(kOutW / 2, kOutH / 2) || !near_colour(shot.pixel(kOutW / 2, kOutH / 2), kRed, 60))
+                return false;
+            int blue = 0;
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 40; ++x) blue += near_colour(shot.pixel(x, y), kBlue, 60);
+            return blue > 200;
+        };
+        EXPECT_TRUE(eventually(caption_over_movie, 20s)) << saver->err();
+        saver->signal(SIGTERM);
+        EXPECT_TRUE(saver->wait_exit(10s));
+    }
+}
+
 TEST_F(WaylandE2E, ModesThatNeedAnX11WindowEndWithoutAWindowAndSayWhy) {
     const struct Case {
         std::vector<std::string> args;
