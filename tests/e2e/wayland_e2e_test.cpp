@@ -142,6 +142,61 @@ TEST_F(WaylandE2E, AnOutputAddedWhileItRunsIsCovered) {
     EXPECT_TRUE(saver->running());
 }
 
+TEST(WaylandOutputsE2E, AnOutputRemovedTakesItsWindowAndThePrimarysLayoutMovesOn) {
+    // Three outputs, each a window on a desk with room below them for the desk's own pointer.
+    Sway desk(1, 3 * kOutW, kOutH + 100);
+    desk.pointer_to(10, kOutH + 50);
+    Sway sway(desk, 3, kOutW, kOutH);
+    sway.pointer_to(kBareX, kBareY);
+    TempDir dir;
+    const std::string movie = dir.file("red.mp4");
+    make_media(movie, "color=c=0xff0000:s=" + std::to_string(kMovW) + "x" + std::to_string(kMovH));
+    write_settings(dir.path(), {{"MovName", movie}, {"BGColor", kGreenStored}, {"PlaySize", "1"}});
+    auto env = sway.env();
+    env["XDG_CONFIG_HOME"] = dir.path();
+    Child saver({program_path(), "/s"}, env);
+    const auto centre_shows = [&](const std::string& output, QRgb colour) {
+        return eventually(
+            [&] {
+                const QImage shot = sway.grab(output);
+                return shot.valid(kOutW / 2, kOutH / 2) && near_colour(shot.pixel(kOutW / 2, kOutH / 2), colour, 40);
+            },
+            15s);
+    };
+    const auto covers = [&] {
+        const std::string tree = sway.query("get_tree");
+        int n = 0;
+        for (std::size_t at = tree.find("\"SAVER Screen (cover)\""); at != std::string::npos;
+             at = tree.find("\"SAVER Screen (cover)\"", at + 1))
+            ++n;
+        return n;
+    };
+    ASSERT_TRUE(centre_shows("WL-1", kRed)) << saver.err();
+    EXPECT_TRUE(centre_shows("WL-2", kGreen));
+    EXPECT_TRUE(centre_shows("WL-3", kGreen));
+
+    // A cover's output goes: its cover with it, the rest as it was.
+    sway.remove_output(desk, "WL-3");
+    EXPECT_TRUE(eventually([&] { return sway.output_rect("WL-3").isEmpty() && covers() == 1; }, 15s))
+        << sway.query("get_tree");
+    EXPECT_TRUE(centre_shows("WL-1", kRed));
+    EXPECT_TRUE(centre_shows("WL-2", kGreen));
+    ASSERT_TRUE(saver.running()) << saver.err();
+
+    // The primary output goes: the saver's window, full screen, with the movie at its centre
+    // on the output that is left, and no cover.
+    sway.remove_output(desk, "WL-1");
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QRect left = sway.output_rect("WL-2");
+            return !left.isEmpty() && sway.window_rect("SAVER Screen", "WL-2") == left && covers() == 0;
+        },
+        15s))
+        << sway.query("get_tree");
+    EXPECT_TRUE(centre_shows("WL-2", kRed));
+    EXPECT_TRUE(saver.running()) << saver.err();
+}
+
 TEST_F(WaylandE2E, AKeyAMotionOrAClickOnTheBareWindowEndsTheSaver) {
     const struct Case {
         const char* what;
