@@ -1,6 +1,7 @@
-// mpv's window inside the player's and the part of the player it shows: on X11 mpv draws in
-// a native window of the viewport's, which covers only the visible part of the player, and
-// there draws the matching part of the picture (picture_crop.h).
+// mpv's window inside the player's, and the part of the player it shows: the viewport (on
+// X11 the native window mpv draws in, on Wayland with GL the GL surface's widget) covers only
+// the visible part of the player, and shows there the matching part of the picture
+// (picture_crop.h).
 #include <mpv/client.h>
 
 #include <QWindow>
