@@ -126,9 +126,7 @@ TEST_F(WaylandE2E, AnOutputAddedWhileItRunsIsCovered) {
     sway.pointer_to(kBareX, kBareY);
     auto saver = start_saver();
     ASSERT_EQ(sway.command({"create_output"}), 0);
-    // The compositor's screenshot of a new output shows its last composed frame until
-    // something else redraws it (the cover itself is drawn as on the second output, whose
-    // pixels the test above reads): the compositor's own tree says what the output shows.
+    // A full-screen cover on it, in the compositor's tree and on the screen.
     EXPECT_TRUE(eventually(
         [&] {
             const QRect output = sway.output_rect("HEADLESS-3");
@@ -136,6 +134,7 @@ TEST_F(WaylandE2E, AnOutputAddedWhileItRunsIsCovered) {
         },
         15s))
         << sway.query("get_tree");
+    EXPECT_TRUE(shows("HEADLESS-3", 100, 100, kGreen));
     // The saver's own window stays where it was, and it goes on.
     EXPECT_EQ(sway.window_rect("SAVER Screen"), QRect(0, 0, kOutW, kOutH));
     EXPECT_TRUE(shows("HEADLESS-1", kOutW / 2, kOutH / 2, kRed));
