@@ -148,6 +148,12 @@ int main(int argc, char** argv) {
         e["GLIMMERFEN_PLATFORM"] = "x11";
         return e;
     };
+    // libmpv's GL renderer, forced: on this machine's CPU rasteriser the saver would not take it.
+    const auto on_wayland_gl = [&] {
+        auto e = on_wayland();
+        e["GLIMMERFEN_RENDERER"] = "gl";
+        return e;
+    };
     const auto wayland_screen = [&] { return sway.grab("HEADLESS-1"); };
     // mpv with the saver's own options, its output the compositor's shared memory.
     std::vector<std::string> mpv{"mpv", "--fs"};
@@ -159,6 +165,7 @@ int main(int argc, char** argv) {
         {"`Glimmerfen.scr /s` on Wayland", {program_path(), "/s"}, on_wayland, wayland_screen, {}},
         {"mpv `--vo=wlshm`, the saver's options", mpv, on_wayland, wayland_screen, {}},
         {"`Glimmerfen.scr /s` on X11 (Xvfb)", {program_path(), "/s"}, on_x11, [&] { return x.grab(); }, {}},
+        {"`Glimmerfen.scr /s` on Wayland, GL forced", {program_path(), "/s"}, on_wayland_gl, wayland_screen, {}},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Subject& s : subjects) {

@@ -1,5 +1,10 @@
 #include "frame_renderer_choice.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 namespace glimmerfen {
 
 RendererWish renderer_wish(const char* override_value) {
@@ -18,6 +23,18 @@ bool is_software_gl(std::string_view renderer, std::string_view vendor) {
     for (std::string_view whole : {"Software Rasterizer", "Mesa X11", "Apple Software Renderer"})
         if (renderer == whole) return true;
     return vendor == "Microsoft Corporation";
+}
+
+bool render_node_reachable(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) != 0) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        ::close(fd);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace glimmerfen

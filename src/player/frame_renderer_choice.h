@@ -4,6 +4,7 @@
 // otherwise. On a software GL driver the GL path costs three to six times the CPU, which is
 // why mpv's own gpu output refuses such a driver while it probes; the same drivers are
 // refused here. GLIMMERFEN_RENDERER=gl or =software forces either.
+#include <string>
 #include <string_view>
 
 namespace glimmerfen {
@@ -18,6 +19,11 @@ RendererWish renderer_wish(const char* override_value);
 // True for a driver that rasterises on the CPU, judged by its GL_RENDERER and GL_VENDOR
 // strings; a driver that names neither is taken for one too.
 bool is_software_gl(std::string_view renderer, std::string_view vendor);
+
+// True when `folder` (the system's is /dev/dri) holds a GPU render node this process may open
+// for reading and writing. Without one no GL driver can be hardware accelerated, and the GL
+// stack is not loaded just to find that out.
+bool render_node_reachable(const std::string& folder);
 
 inline FrameRenderer choose_frame_renderer(RendererWish wish, std::string_view renderer, std::string_view vendor) {
     if (wish != RendererWish::automatic) return wish == RendererWish::gl ? FrameRenderer::gl : FrameRenderer::software;

@@ -2,13 +2,32 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QRasterWindow>
 
 namespace glimmerfen {
 namespace {
 
 // The toolkit's mnemonic drawing is the ampersand rule: "&x" underlines x, "&&" shows "&".
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignVCenter;
+
+// The caption's own pixels on Wayland. Pointer events over it reach this window, not the
+// saver's: a click on the caption is the caption's, and motion still counts where the
+// program watches every window's motion.
+class CaptionSurface : public QRasterWindow {
+public:
+    explicit CaptionSurface(const CaptionLabel& label) : label_(label) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        label_.paint_caption(p, QRect(QPoint(0, 0), size()));
+    }
+
+private:
+    const CaptionLabel& label_;
+};
 
 }  // namespace
 
@@ -18,6 +37,11 @@ CaptionLabel::CaptionLabel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DontCreateNativeAncestors);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        surface_ = new CaptionSurface(*this);
+        surface_view_ = QWidget::createWindowContainer(surface_, this);
+        surface_view_->setGeometry(rect());
+    }
 }
 
 CaptionLabel::CaptionLabel(QWidget* parent, const QString& design_text, const QSize& design_size)
@@ -31,7 +55,7 @@ void CaptionLabel::setText(const QString& text) {
     if (text == text_ && fitted_) return;
     text_ = text;
     fit_to_text();
-    update();
+    redraw();
 }
 
 void CaptionLabel::setColours(const QColor& fore, const QColor& back) {
@@ -39,7 +63,7 @@ void CaptionLabel::setColours(const QColor& fore, const QColor& back) {
     p.setColor(QPalette::WindowText, fore);
     p.setColor(QPalette::Window, back);
     setPalette(p);
-    update();
+    redraw();
 }
 
 QSize CaptionLabel::sizeHint() const {
@@ -53,17 +77,34 @@ void CaptionLabel::fit_to_text() {
     fitted_ = true;
 }
 
-void CaptionLabel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
+void CaptionLabel::redraw() {
+    update();
+    if (surface_) surface_->update();
+}
+
+void CaptionLabel::paint_caption(QPainter& p, const QRect& area) const {
+    p.fillRect(area, palette().color(QPalette::Window));
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(font());
-    p.drawText(rect(), kTextFlags, text_);
+    p.drawText(area, kTextFlags, text_);
+}
+
+void CaptionLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paint_caption(p, rect());
 }
 
 void CaptionLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) fit_to_text();
+    if (event->type() == QEvent::FontChange) {
+        fit_to_text();
+        redraw();
+    }
     QWidget::changeEvent(event);
+}
+
+void CaptionLabel::resizeEvent(QResizeEvent* event) {
+    if (surface_view_) surface_view_->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 }  // namespace glimmerfen

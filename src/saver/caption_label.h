@@ -1,10 +1,17 @@
 #pragma once
 // lbl_Show: the caption label. It takes the size of its text, draws a single "&" as an
 // underline of the next character and "&&" as one "&", and is an opaque native window, so
-// that it stays above the movie's own window where the two overlap.
+// that it stays above the movie's own window where the two overlap. On Wayland a native
+// child has no pixels of its own (the toolkit paints it into its window's), and a movie on a
+// GL surface would lie above it: there the caption draws into a surface of its own. Surfaces
+// are made in the order of their window's children, when the window is first shown: a label
+// raised after the movie's surface exists lies above it.
 #include <QColor>
 #include <QString>
 #include <QWidget>
+
+class QPainter;
+class QRasterWindow;
 
 namespace glimmerfen {
 
@@ -23,13 +30,20 @@ public:
     void setColours(const QColor& fore, const QColor& back);
 
     QSize sizeHint() const override;
+    // The caption as it is drawn, onto `painter` over `area`.
+    void paint_caption(QPainter& painter, const QRect& area) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fit_to_text();
+    void redraw();
+
+    QRasterWindow* surface_ = nullptr;  // Wayland only; owned by its view
+    QWidget* surface_view_ = nullptr;  // a child of the label, at the label's size
 
     QString text_;
     // False while the size is the stored one: the first text set is measured even when it

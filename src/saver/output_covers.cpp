@@ -24,6 +24,10 @@ void OutputCovers::cover_all_but(QScreen* layout_output) {
 }
 
 void OutputCovers::sync() {
+    // The layout's output has the saver's own window: a cover there (the layout moved to it
+    // when its own output went) would hide the movie.
+    for (auto& c : covers_)
+        if (c && c->output() == layout_output_) c->close();
     std::erase_if(covers_, [](const QPointer<OutputCover>& c) { return c.isNull(); });
     for (QScreen* s : QGuiApplication::screens()) {
         if (s == layout_output_) continue;

@@ -126,9 +126,7 @@ TEST_F(WaylandE2E, AnOutputAddedWhileItRunsIsCovered) {
     sway.pointer_to(kBareX, kBareY);
     auto saver = start_saver();
     ASSERT_EQ(sway.command({"create_output"}), 0);
-    // The compositor's screenshot of a new output shows its last composed frame until
-    // something else redraws it (the cover itself is drawn as on the second output, whose
-    // pixels the test above reads): the compositor's own tree says what the output shows.
+    // A full-screen cover on it, in the compositor's tree and on the screen.
     EXPECT_TRUE(eventually(
         [&] {
             const QRect output = sway.output_rect("HEADLESS-3");
@@ -136,10 +134,66 @@ TEST_F(WaylandE2E, AnOutputAddedWhileItRunsIsCovered) {
         },
         15s))
         << sway.query("get_tree");
+    EXPECT_TRUE(shows("HEADLESS-3", 100, 100, kGreen));
     // The saver's own window stays where it was, and it goes on.
     EXPECT_EQ(sway.window_rect("SAVER Screen"), QRect(0, 0, kOutW, kOutH));
     EXPECT_TRUE(shows("HEADLESS-1", kOutW / 2, kOutH / 2, kRed));
     EXPECT_TRUE(saver->running());
+}
+
+TEST(WaylandOutputsE2E, AnOutputRemovedTakesItsWindowAndThePrimarysLayoutMovesOn) {
+    // Three outputs, each a window on a desk with room below them for the desk's own pointer.
+    Sway desk(1, 3 * kOutW, kOutH + 100);
+    desk.pointer_to(10, kOutH + 50);
+    Sway sway(desk, 3, kOutW, kOutH);
+    sway.pointer_to(kBareX, kBareY);
+    TempDir dir;
+    const std::string movie = dir.file("red.mp4");
+    make_media(movie, "color=c=0xff0000:s=" + std::to_string(kMovW) + "x" + std::to_string(kMovH));
+    write_settings(dir.path(), {{"MovName", movie}, {"BGColor", kGreenStored}, {"PlaySize", "1"}});
+    auto env = sway.env();
+    env["XDG_CONFIG_HOME"] = dir.path();
+    Child saver({program_path(), "/s"}, env);
+    const auto centre_shows = [&](const std::string& output, QRgb colour) {
+        return eventually(
+            [&] {
+                const QImage shot = sway.grab(output);
+                return shot.valid(kOutW / 2, kOutH / 2) && near_colour(shot.pixel(kOutW / 2, kOutH / 2), colour, 40);
+            },
+            15s);
+    };
+    const auto covers = [&] {
+        const std::string tree = sway.query("get_tree");
+        int n = 0;
+        for (std::size_t at = tree.find("\"SAVER Screen (cover)\""); at != std::string::npos;
+             at = tree.find("\"SAVER Screen (cover)\"", at + 1))
+            ++n;
+        return n;
+    };
+    ASSERT_TRUE(centre_shows("WL-1", kRed)) << saver.err();
+    EXPECT_TRUE(centre_shows("WL-2", kGreen));
+    EXPECT_TRUE(centre_shows("WL-3", kGreen));
+
+    // A cover's output goes: its cover with it, the rest as it was.
+    sway.remove_output(desk, "WL-3");
+    EXPECT_TRUE(eventually([&] { return sway.output_rect("WL-3").isEmpty() && covers() == 1; }, 15s))
+        << sway.query("get_tree");
+    EXPECT_TRUE(centre_shows("WL-1", kRed));
+    EXPECT_TRUE(centre_shows("WL-2", kGreen));
+    ASSERT_TRUE(saver.running()) << saver.err();
+
+    // The primary output goes: the saver's window, full screen, with the movie at its centre
+    // on the output that is left, and no cover.
+    sway.remove_output(desk, "WL-1");
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QRect left = sway.output_rect("WL-2");
+            return !left.isEmpty() && sway.window_rect("SAVER Screen", "WL-2") == left && covers() == 0;
+        },
+        15s))
+        << sway.query("get_tree");
+    EXPECT_TRUE(centre_shows("WL-2", kRed));
+    EXPECT_TRUE(saver.running()) << saver.err();
 }
 
 TEST_F(WaylandE2E, AKeyAMotionOrAClickOnTheBareWindowEndsTheSaver) {
@@ -309,6 +363,39 @@ TEST_F(WaylandE2E, TheGlRendererDrawsTheVisiblePartOfAMovieLargerThanTheOutput) 
         return at(2, kRed) && at(214, kRed) && at(226, kBlue) && at(kOutW - 3, kBlue);
     };
     EXPECT_TRUE(eventually(border_at_220, 20s)) << saver->err();
+}
+
+TEST_F(WaylandE2E, TheCaptionLiesAboveTheMovieWhicheverRendererDrawsIt) {
+    // At 200 % the movie fills the output; the date in the top-left corner, white on blue,
+    // lies over it. A GL surface is a surface of its own: a caption painted into the window
+    // below it would be hidden.
+    for (const char* renderer : {"software", "gl"}) {
+        SCOPED_TRACE(renderer);
+        extra_env["GLIMMERFEN_RENDERER"] = renderer;
+        sway.pointer_to(kBareX, kBareY + 200);
+        write_settings(dir.path(), {{"MovName", movie},
+                                    {"BGColor", kGreenStored},
+                                    {"PlaySize", "2"},
+                                    {"Dateflg", "1"},
+                                    {"LblPos", "0"},
+                                    {"LblColor", "16777215"},
+                                    {"LblBColor", "16711680"},
+                                    {"LblFontSize", "20"}});
+        auto saver = run_program({"/s"});
+        // Most of the caption's first 40 x 10 pixels are its background (the rest its text).
+        const auto caption_over_movie = [&] {
+            const QImage shot = sway.grab("HEADLESS-1");
+            if (!shot.valid(kOutW / 2, kOutH / 2) || !near_colour(shot.pixel(kOutW / 2, kOutH / 2), kRed, 60))
+                return false;
+            int blue = 0;
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 40; ++x) blue += near_colour(shot.pixel(x, y), kBlue, 60);
+            return blue > 200;
+        };
+        EXPECT_TRUE(eventually(caption_over_movie, 20s)) << saver->err();
+        saver->signal(SIGTERM);
+        EXPECT_TRUE(saver->wait_exit(10s));
+    }
 }
 
 TEST_F(WaylandE2E, ModesThatNeedAnX11WindowEndWithoutAWindowAndSayWhy) {

@@ -63,6 +63,46 @@ std::string find_socket(const std::string& dir, const std::string& prefix) {
 std::string virtual_pointer_tool_path() { return GLIMMERFEN_VIRTUAL_POINTER; }
 
 Sway::Sway(int outputs, int width, int height) {
+    std::string config;
+    for (int i = 0; i < outputs; ++i) {
+        OutputSpec o{"HEADLESS-" + std::to_string(i + 1), i * width, 0, width, height};
+        config += "output " + o.name + " resolution " + std::to_string(width) + "x" + std::to_string(height) +
+                  " position " + std::to_string(o.x) + " " + std::to_string(o.y) + "\n";
+        outputs_.push_back(o);
+    }
+    start(config, {{"WLR_BACKENDS", "headless"}, {"WLR_HEADLESS_OUTPUTS", std::to_string(outputs)}});
+}
+
+Sway::Sway(const Sway& desk, int outputs, int width, int height) {
+    // Each output is a window on the desk, floating, without a border, side by side.
+    for (int i = 0; i < outputs; ++i) {
+        OutputSpec o{"WL-" + std::to_string(i + 1), i * width, 0, width, height};
+        // One rule a command: a list after the criteria would be cut at its first comma.
+        for (const char* what : {"floating enable", "border none"})
+            desk.command({"for_window [title=\"^wlroots - " + o.name + "$\"]", what});
+        outputs_.push_back(o);
+    }
+    std::string config;
+    for (const OutputSpec& o : outputs_)
+        config += "output " + o.name + " position " + std::to_string(o.x) + " " + std::to_string(o.y) + "\n";
+    start(config, {{"WLR_BACKENDS", "wayland"},
+                   {"WLR_WL_OUTPUTS", std::to_string(outputs)},
+                   {"WAYLAND_DISPLAY", desk.socket_}});
+    // A size given as the window maps is not always kept: given once all are there, it is.
+    const auto sized = [&] {
+        for (const OutputSpec& o : outputs_) {
+            if (output_rect(o.name).size() == QSize(o.width, o.height)) continue;
+            const std::string window = "[title=\"^wlroots - " + o.name + "$\"]";
+            desk.command({window, "resize set " + std::to_string(o.width) + " " + std::to_string(o.height)});
+            desk.command({window, "move position " + std::to_string(o.x) + " 0"});
+            return false;
+        }
+        return true;
+    };
+    if (!eventually(sized, 30s)) throw std::runtime_error("the nested outputs did not take their sizes: " + query("get_outputs"));
+}
+
+void Sway::start(const std::string& output_config, const std::map<std::string, std::string>& backend) {
     const Account account = compositor_account();
     // The compositor's user must reach its config and its runtime folder.
     chmod(dir_.path().c_str(), 0755);
@@ -73,13 +113,7 @@ Sway::Sway(int outputs, int width, int height) {
 
     std::ofstream config(dir_.file("config"));
     // No XWayland: the program must do without an X display. No bar, no wallpaper.
-    config << "xwayland disable\n";
-    for (int i = 0; i < outputs; ++i) {
-        OutputSpec o{"HEADLESS-" + std::to_string(i + 1), i * width, 0, width, height};
-        config << "output " << o.name << " resolution " << width << "x" << height << " position " << o.x << " " << o.y
-               << "\n";
-        outputs_.push_back(o);
-    }
+    config << "xwayland disable\n" << output_config;
     config.close();
     chmod(dir_.file("config").c_str(), 0644);
 
@@ -92,22 +126,20 @@ Sway::Sway(int outputs, int width, int height) {
     // composed by damage, as on a desktop, so a window that reports its damage wrongly shows.
     for (const char* a : {"sway", "-D", "noscanout", "-c"}) argv.emplace_back(a);
     argv.push_back(dir_.file("config"));
-    server_ = std::make_unique<Child>(argv, std::map<std::string, std::string>{
-                                                {"XDG_RUNTIME_DIR", runtime},
-                                                {"HOME", runtime},
-                                                {"WLR_BACKENDS", "headless"},
-                                                {"WLR_RENDERER", "pixman"},
-                                                {"WLR_HEADLESS_OUTPUTS", std::to_string(outputs)},
-                                                {"WLR_LIBINPUT_NO_DEVICES", "1"},
-                                                {"DISPLAY", "\x01unset"},
-                                                {"WAYLAND_DISPLAY", "\x01unset"},
-                                                {"SWAYSOCK", "\x01unset"},
-                                            });
+    std::map<std::string, std::string> server_env{
+        {"XDG_RUNTIME_DIR", runtime},  {"HOME", runtime},          {"WLR_RENDERER", "pixman"},
+        {"WLR_LIBINPUT_NO_DEVICES", "1"}, {"DISPLAY", "\x01unset"}, {"WAYLAND_DISPLAY", "\x01unset"},
+        {"SWAYSOCK", "\x01unset"},
+    };
+    for (const auto& [name, value] : backend) server_env[name] = value;
+    server_ = std::make_unique<Child>(argv, server_env);
     const bool up = eventually(
         [&] {
             socket_ = find_socket(runtime, "wayland-");
             ipc_socket_ = find_socket(runtime, "sway-ipc.");
-            return !socket_.empty() && !ipc_socket_.empty() && command({"-t", "get_outputs"}) == 0;
+            return !socket_.empty() && !ipc_socket_.empty() && command({"-t", "get_outputs"}) == 0 &&
+                   std::all_of(outputs_.begin(), outputs_.end(),
+                               [&](const OutputSpec& o) { return !output_rect(o.name).isEmpty(); });
         },
         30s);
     if (!up) throw std::runtime_error("sway did not start: " + server_->err());
@@ -211,6 +243,11 @@ int Sway::command(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{"swaymsg", "-s", ipc_socket_};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv, env(), 10s);
+}
+
+void Sway::remove_output(const Sway& desk, const std::string& output) const {
+    if (desk.command({"[title=\"^wlroots - " + output + "$\"]", "kill"}) != 0)
+        throw std::runtime_error("cannot close the window of output " + output);
 }
 
 }  // namespace glimmerfen::test

@@ -16,7 +16,7 @@ namespace glimmerfen::test {
 std::string virtual_pointer_tool_path();  // tests/support/virtual_pointer.c, built
 
 struct OutputSpec {
-    std::string name;  // "HEADLESS-1", ...
+    std::string name;  // "HEADLESS-1", ... or "WL-1", ... on a desk
     int x, y, width, height;
 };
 
@@ -24,6 +24,9 @@ class Sway {
 public:
     // Outputs side by side, the first at (0, 0), each `width` x `height`.
     explicit Sway(int outputs = 2, int width = 640, int height = 480);
+    // A sway whose outputs are windows on `desk` ("WL-1", ...), side by side: closing one of
+    // those windows removes an output, which a headless compositor cannot do.
+    Sway(const Sway& desk, int outputs, int width, int height);
     ~Sway();
     Sway(const Sway&) = delete;
     Sway& operator=(const Sway&) = delete;
@@ -55,7 +58,12 @@ public:
     // An output's rectangle in the layout; empty while there is no such output.
     QRect output_rect(const std::string& output) const;
 
+    // Closes the desk's window that shows this compositor's `output`.
+    void remove_output(const Sway& desk, const std::string& output) const;
+
 private:
+    void start(const std::string& output_config, const std::map<std::string, std::string>& backend);
+
     TempDir dir_;  // sway's config and runtime folder, readable by its user
     TempDir client_runtime_;
     std::string socket_;  // absolute path of the Wayland socket

@@ -1,6 +1,12 @@
 #include "player/frame_renderer_choice.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using namespace glimmerfen;
 
@@ -44,4 +50,25 @@ TEST(FrameRendererChoice, TheOverrideForcesEitherWhateverTheDriver) {
     for (const Case& c : cases)
         EXPECT_EQ(choose_frame_renderer(renderer_wish(c.value), c.renderer, "Mesa/X.org"), c.expected)
             << (c.value ? c.value : "-") << " " << c.renderer;
+}
+
+TEST(FrameRendererChoice, OnlyARenderNodeThatOpensReadWriteCountsAsAGpu) {
+    char pattern[] = "/tmp/glimmerfen-dri-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dri(pattern);
+    const auto make = [&](const char* name, mode_t mode) {
+        std::ofstream(dri / name).put('\0');
+        chmod((dri / name).c_str(), mode);
+    };
+    EXPECT_FALSE(render_node_reachable((dri / "missing").string()));
+    EXPECT_FALSE(render_node_reachable(dri.string()));  // empty
+    make("card0", 0666);                                // a display node only
+    EXPECT_FALSE(render_node_reachable(dri.string()));
+    if (geteuid() != 0) {  // root opens anything
+        make("renderD128", 0444);
+        EXPECT_FALSE(render_node_reachable(dri.string()));
+    }
+    make("renderD129", 0666);
+    EXPECT_TRUE(render_node_reachable(dri.string()));
+    std::filesystem::remove_all(dri);
 }

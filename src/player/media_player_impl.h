@@ -1,0 +1,92 @@
+#pragma once
+// The movie player's state behind MediaPlayer, for the player's own sources only. Its work
+// is kept one concern to a file:
+//   media_player.cpp       the widget: making, settings, events, painting, the renderers
+//   first_frame_hold.cpp   loading a file, and its start held on the first frame
+//   natural_size_wait.cpp  mpv's events, and the wait for the movie's natural size
+//   mpv_window.cpp         mpv's window and the visible part of the player it shows
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gl_frame_renderer.h"
+#include "media_player.h"
+#include "mpv_handle.h"
+#include "software_frame_renderer.h"
+
+namespace glimmerfen {
+
+struct MediaPlayer::Impl {
+    explicit Impl(MediaPlayer& owner) : self(owner) {}
+
+    // What an event meant for a caller that waits for the current file's natural size.
+    enum class Seen { nothing, natural_size, no_video, file_ended };
+
+    MediaPlayer& self;
+    // Until the first use that needs mpv, the handle is still being made.
+    std::future<MpvHandle> making;
+    MpvHandle mpv;
+    bool mute = false;
+    std::int32_t volume = -10000;
+    bool auto_size = true;
+    bool paused = false;
+    QString file;
+    // The file set last as mpv opens it (an absolute path). Its first timeline, from time
+    // zero, waits paused on its first frame until that frame's time has told whether it
+    // is exact; a timeline made again from that time waits for its own first frame.
+    std::string path;
+    enum class Start { playing, checking, remade } start = Start::playing;
+    // The natural size did not come within the wait: when it does, the owner hears of it.
+    bool size_late = false;
+    // The playlist entry of the file set last; events of an entry it replaced are stale.
+    std::int64_t entry = -1;
+    // The native window mpv was last given to draw in.
+    WId window = 0;
+    // On X11, mpv's window lives in this one, which covers only the visible part of the
+    // player: the rest of a rectangle that reaches past the screen is never drawn. On
+    // Wayland with GL, the GL surface's widget plays this part.
+    QWidget* viewport = nullptr;
+    // The ancestors whose size or place changes what is visible.
+    std::vector<QPointer<QWidget>> watched;
+    bool cropped = false;
+    // Where mpv cannot have a window of its own: the frames it draws onto a GL surface of
+    // the control's, or (on software GL) renders into memory. Declared after the handle, so
+    // they go first.
+    std::unique_ptr<GlFrameRenderer> gl;
+    std::unique_ptr<SoftwareFrameRenderer> frames;
+    bool in_memory = false;
+    bool frame_due = false;
+
+    // media_player.cpp
+    mpv_handle* ready();
+    void make_renderer();
+    bool drawn_here() const { return gl || frames; }
+
+    // first_frame_hold.cpp
+    bool load(const std::string& url);
+    void check_timeline();
+    void hold_first_frame(bool hold);
+
+    // natural_size_wait.cpp
+    Seen handle(const mpv_event& e);
+    Seen take_natural_size();
+    bool take_container_size();
+    void resize_now(const QSize& size);
+    void drain();
+    void wait_for_natural_size();
+
+    // mpv_window.cpp
+    void window_changed();
+    void map_mpv_windows();
+    void watch_ancestors();
+    void place_viewport();
+    void apply_crop();
+};
+
+}  // namespace glimmerfen
