@@ -366,6 +366,28 @@ TEST_F(SaverE2E, AMovieThatOpensLateEndsLaidOutAsIfItsSizeHadComeInTime) {
     }
 }
 
+// A host ends the saver while the movie's file is still held up (a stalled network folder):
+// the process may wait for the reader to let go, but the screen is the user's again at once.
+TEST_F(SaverE2E, EndedWhileTheMovieStillOpensItLeavesTheScreenAtOnce) {
+    const std::map<std::string, std::string> slow{{"LD_PRELOAD", GLIMMERFEN_SLOW_OPEN},
+                                                  {"GLIMMERFEN_SLOW_OPEN_PATH", movie},
+                                                  {"GLIMMERFEN_SLOW_OPEN_MS", "10000"}};
+    auto saver = start({}, slow);
+    ASSERT_TRUE(shows(0, 0, kGreen, 30s)) << saver->err();
+    const Window window = x.find_window("SAVER Screen");
+    ASSERT_TRUE(x.viewable(window));
+    saver->signal(SIGTERM);
+    const auto off_the_screen = [&] {
+        XSync(x.connection(), False);
+        return !x.viewable(window);
+    };
+    // Well before the file lets go of the reader.
+    EXPECT_TRUE(eventually(off_the_screen, 4s));
+    EXPECT_TRUE(saver->wait_exit(30s));
+    EXPECT_EQ(saver->exit_code(), 0);
+    wipe();
+}
+
 TEST_F(SaverE2E, CaptionInItsCornerWithItsColours) {
     struct Case {
         const char* pos;

@@ -267,6 +267,12 @@ Window Xvfb::find_window(const std::string& name, Ms timeout) const {
     return found;
 }
 
+bool Xvfb::viewable(Window window) const {
+    XWindowAttributes a;
+    // A window already destroyed is an error the harness's handler drops: status 0.
+    return XGetWindowAttributes(display_, window, &a) != 0 && a.map_state == IsViewable;
+}
+
 std::vector<std::pair<long, long>> Xvfb::icon_sizes(Window window) const {
     std::vector<std::pair<long, long>> sizes;
     Atom type = 0;

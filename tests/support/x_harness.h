@@ -99,6 +99,8 @@ public:
 
     // Polls the window tree for a window captioned exactly `name`; 0 when none appeared.
     Window find_window(const std::string& name, Ms timeout = 0ms) const;
+    // True while `window` is mapped with all its ancestors; false once it is gone.
+    bool viewable(Window window) const;
     // The width and height of each picture in the window's _NET_WM_ICON, in stored order.
     std::vector<std::pair<long, long>> icon_sizes(Window window) const;
 
