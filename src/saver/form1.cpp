@@ -44,12 +44,6 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
       mci_(std::move(mci)),
       music_(*mci_, option.BgmName),
       watch_(*cursor_, music_, [this] { unload(); }) {
-    // On Wayland every native child is a subsurface of its own, and the toolkit's raster
-    // updates of a window with native children reach the compositor with their damage in
-    // the child's coordinates: a movie painted away from the window's corner would never be
-    // redrawn by a compositor that composes by damage. Only the controls that need a
-    // surface of their own (the caption, a GL movie) get one, not their siblings with them.
-    if (on_wayland()) QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     prepare_saver_window(*this);
     QFont design_font(QStringLiteral("System"));
     design_font.setPointSizeF(13.5);

@@ -1,5 +1,6 @@
 #include "wayland_modes.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <string_view>
 
@@ -12,7 +13,14 @@
 
 namespace glimmerfen {
 
-WaylandModes::WaylandModes() = default;
+WaylandModes::WaylandModes() {
+    // Every native child is a subsurface of its own there, and the toolkit reports the raster
+    // updates of a window with native children to the compositor with their damage in the
+    // child's coordinates: a movie painted away from the window's corner would never be
+    // redrawn by a compositor that composes by damage. Only the controls that need a surface
+    // of their own (the caption, a GL movie) get one, not their siblings with them.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+}
 
 WaylandModes::~WaylandModes() {
     delete form1_.data();
