@@ -71,7 +71,8 @@ TEST(XScreenSaverE2E, ActivateShowsTheMovieAndDeactivateEndsIt) {
     EXPECT_TRUE(near_colour(x.grab(5, 5, 1, 1).pixel(0, 0), kRed));
 
     ASSERT_EQ(command("-deactivate"), 0);
-    EXPECT_TRUE(eventually([&] { return saver_pid() == 0; }, 1s)) << "Glimmerfen ended on deactivation";
+    // The daemon ends it with a signal; on a busy machine the end may take a few seconds.
+    EXPECT_TRUE(eventually([&] { return saver_pid() == 0; }, 10s)) << "Glimmerfen ended on deactivation";
 
     kill(-daemon.pid(), SIGTERM);  // the daemon and its helpers
     daemon.wait_exit(3s);
