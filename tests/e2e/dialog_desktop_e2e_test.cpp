@@ -90,10 +90,6 @@ protected:
         const auto a = property(dpy(), x.root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
         return !a.empty() && a[0] == w;
     }
-    bool viewable(Window w) {
-        XWindowAttributes a;
-        return XGetWindowAttributes(dpy(), w, &a) && a.map_state == IsViewable;
-    }
 
     // Starts the program and waits until its dialog is framed, shown and has the keyboard.
     Window start(const std::vector<std::string>& args = {"/c"}, std::string exe = program_path(),
@@ -108,7 +104,7 @@ protected:
             ADD_FAILURE() << "no dialog; stderr: " << program->err();
             return 0;
         }
-        EXPECT_TRUE(eventually([&] { return viewable(dialog) && active(dialog); }, 10s)) << "shown with the focus";
+        EXPECT_TRUE(eventually([&] { return x.viewable(dialog) && active(dialog); }, 10s)) << "shown with the focus";
         settle();
         return dialog;
     }
@@ -209,7 +205,7 @@ TEST_F(DialogDesktopE2E, AMinimisedOrCoveredDialogIsBroughtBackByASecondStart) {
             SCOPED_TRACE(name + (minimise ? ", minimised" : ", covered"));
             if (minimise) {
                 x.xdotool({"windowminimize", std::to_string(dialog)});
-                ASSERT_TRUE(eventually([&] { return !viewable(dialog); }, 5s));
+                ASSERT_TRUE(eventually([&] { return !x.viewable(dialog); }, 5s));
             } else {
                 x.xdotool({"windowactivate", std::to_string(cover.id())});
                 ASSERT_TRUE(eventually([&] { return active(cover.id()); }, 5s));
@@ -219,7 +215,7 @@ TEST_F(DialogDesktopE2E, AMinimisedOrCoveredDialogIsBroughtBackByASecondStart) {
             Child again(argv, env());
             ASSERT_TRUE(again.wait_exit(5s));
             EXPECT_EQ(again.exit_code(), 0);
-            EXPECT_TRUE(eventually([&] { return viewable(dialog) && active(dialog); }, 5s));
+            EXPECT_TRUE(eventually([&] { return x.viewable(dialog) && active(dialog); }, 5s));
             const auto stacking = property(dpy(), x.root(), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
             ASSERT_FALSE(stacking.empty());
             EXPECT_EQ(stacking.back(), dialog) << "on top of the other window";
@@ -386,7 +382,7 @@ TEST_F(DialogDesktopE2E, TheFileChooserShowsItsColumnsWholeAndInJapaneseWhatever
         const Window chooser = x.find_window("動画の選択", 10s);
         ASSERT_NE(chooser, 0u);
         x.xdotool({"mousemove", "0", "0"});
-        ASSERT_TRUE(eventually([&] { return viewable(chooser); }, 10s));
+        ASSERT_TRUE(eventually([&] { return x.viewable(chooser); }, 10s));
         settle();  // framed and placed by the window manager
         const QRect r = client(chooser);
         // The folder's list, without the name field below it (its caret blinks), once it

@@ -122,12 +122,7 @@ protected:
             return d;
         }
         Display* dpy = x.connection();
-        EXPECT_TRUE(eventually(
-            [&] {
-                XWindowAttributes a;
-                return XGetWindowAttributes(dpy, d.id, &a) && a.map_state == IsViewable;
-            },
-            5s));
+        EXPECT_TRUE(eventually([&] { return x.viewable(d.id); }, 5s));
         XWindowAttributes a;
         XGetWindowAttributes(dpy, d.id, &a);
         int rx = 0, ry = 0;

@@ -112,8 +112,7 @@ protected:
     // would meet a start that is still running, however long the machine makes it.
     bool saver_shown() const {
         const Window w = x.find_window("SAVER Screen");
-        XWindowAttributes a;
-        if (w == 0 || !XGetWindowAttributes(x.connection(), w, &a) || a.map_state != IsViewable) return false;
+        if (w == 0 || !x.viewable(w)) return false;
         int left = -1, top = -1;
         Window child;
         XTranslateCoordinates(x.connection(), w, x.root(), 0, 0, &left, &top, &child);
