@@ -6,7 +6,7 @@
 
 #include "platform/image_control.h"
 #include "platform/toolkit.h"
-#include "x11/window_api.h"
+#include "desktop/window_api.h"
 
 namespace glimmerfen {
 namespace {

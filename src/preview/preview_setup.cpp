@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/whole_number.h"
-#include "x11/window_api.h"
+#include "desktop/window_api.h"
 
 namespace glimmerfen {
 namespace {

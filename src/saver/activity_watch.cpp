@@ -2,7 +2,7 @@
 
 #include "cursor_count.h"
 #include "music/bgm_player.h"
-#include "x11/cursor_api.h"
+#include "desktop/cursor_api.h"
 
 namespace glimmerfen {
 

@@ -1,6 +1,6 @@
 #include "cursor_count.h"
 
-#include "x11/cursor_api.h"
+#include "desktop/cursor_api.h"
 
 namespace glimmerfen {
 

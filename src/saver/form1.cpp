@@ -18,8 +18,8 @@
 #include "play_layout.h"
 #include "player/media_player.h"
 #include "saver_window.h"
-#include "x11/cursor_api.h"
-#include "x11/display_api.h"
+#include "desktop/cursor_api.h"
+#include "desktop/display_api.h"
 
 namespace glimmerfen {
 namespace {

@@ -5,8 +5,8 @@
 #include "move_ctl.h"
 #include "player/media_player.h"
 #include "saver_window.h"
-#include "x11/display_api.h"
-#include "x11/window_api.h"
+#include "desktop/display_api.h"
+#include "desktop/window_api.h"
 
 namespace glimmerfen {
 namespace {

@@ -8,7 +8,7 @@
 #include "output_covers.h"
 #include "platform/colour_value.h"
 #include "saver_window.h"
-#include "x11/cursor_api.h"
+#include "desktop/cursor_api.h"
 
 namespace glimmerfen {
 

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "x11/display_api.h"
+#include "desktop/display_api.h"
 
 namespace glimmerfen {
 

@@ -2,7 +2,7 @@
 
 #include "command_line.h"
 #include "settings/saver_option.h"
-#include "x11/window_finder.h"
+#include "desktop/window_finder.h"
 
 namespace glimmerfen {
 

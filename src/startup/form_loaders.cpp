@@ -6,7 +6,7 @@
 #include "mci/mci.h"
 #include "platform/settings_store.h"
 #include "saver/form1.h"
-#include "x11/cursor_api.h"
+#include "desktop/cursor_api.h"
 
 namespace glimmerfen {
 

@@ -23,13 +23,13 @@
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
 #include "platform_choice.h"
-#include "real_modes.h"
+#include "x11_modes.h"
 #include "settings/saver_option.h"
 #include "standard_options.h"
 #include "wayland/advertised_window_finder.h"
 #include "wayland_modes.h"
 #include "x11/lost_display.h"
-#include "x11/window_finder.h"
+#include "x11/x11_window_finder.h"
 #include "x11/x11_display_api.h"
 #include "x11/x_connection.h"
 
@@ -123,11 +123,11 @@ int run_program(int argc, char** argv) {
     QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
 
     std::unique_ptr<WindowFinder> finder;
-    std::unique_ptr<RealModes> x11_modes;
+    std::unique_ptr<X11Modes> x11_modes;
     std::unique_ptr<WaylandModes> wayland_modes;
     if (x) {
         finder = std::make_unique<X11WindowFinder>(*x);
-        x11_modes = std::make_unique<RealModes>(*x);
+        x11_modes = std::make_unique<X11Modes>(*x);
     } else {
         finder = std::make_unique<AdvertisedWindowFinder>();
         wayland_modes = std::make_unique<WaylandModes>();

@@ -1,6 +1,6 @@
 #pragma once
 // FindWindowA on a Wayland session: the captions the user's processes announce.
-#include "x11/window_finder.h"
+#include "desktop/window_finder.h"
 
 namespace glimmerfen {
 

@@ -10,7 +10,7 @@
 #include <QRect>
 
 #include "platform/blank_cursor.h"
-#include "x11/cursor_api.h"
+#include "desktop/cursor_api.h"
 
 class QWindow;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The cursor calls over X11 and Qt.
-#include "cursor_api.h"
+#include "desktop/cursor_api.h"
 #include "platform/blank_cursor.h"
 
 namespace glimmerfen {

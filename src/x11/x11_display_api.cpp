@@ -51,12 +51,6 @@ std::optional<bool> real_monitor_on(Display* d) {
 
 }  // namespace
 
-QRect monitor_at(const Desktop& desktop, QPoint point) {
-    for (const QRect& m : desktop.monitors)
-        if (m.contains(point)) return m;
-    return desktop.primary;
-}
-
 X11DisplayApi::X11DisplayApi(XConnection& x)
     : x_(x), monitor_on_([&x] { return x.display() ? real_monitor_on(x.display()) : std::nullopt; }) {}
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "display_api.h"
+#include "desktop/display_api.h"
 
 namespace glimmerfen {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "window_api.h"
+#include "desktop/window_api.h"
 
 class QWindow;
 

@@ -3,7 +3,7 @@
 // children, read as the connection's socket becomes readable.
 #include <memory>
 
-#include "window_watch.h"
+#include "desktop/window_watch.h"
 
 class QObject;
 class QSocketNotifier;

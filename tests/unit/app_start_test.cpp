@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/settings_store.h"
-#include "x11/window_finder.h"
+#include "desktop/window_finder.h"
 
 using namespace glimmerfen;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/image_control.h"
-#include "x11/window_api.h"
+#include "desktop/window_api.h"
 
 using namespace glimmerfen;
 

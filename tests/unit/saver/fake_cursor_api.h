@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "x11/cursor_api.h"
+#include "desktop/cursor_api.h"
 
 namespace glimmerfen::test {
 

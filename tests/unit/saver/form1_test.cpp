@@ -15,7 +15,7 @@
 #include "player/media_player.h"
 #include "saver/caption_label.h"
 #include "saver/focus_box.h"
-#include "x11/display_api.h"
+#include "desktop/display_api.h"
 
 using namespace glimmerfen;
 using glimmerfen::test::FakeCursorApi;

@@ -1,4 +1,4 @@
-#include "real_modes.h"
+#include "x11_modes.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,14 +18,14 @@
 
 namespace glimmerfen {
 
-RealModes::RealModes(XConnection& x) : x_(x), windows_(std::make_unique<X11WindowApi>(x)) {}
+X11Modes::X11Modes(XConnection& x) : x_(x), windows_(std::make_unique<X11WindowApi>(x)) {}
 
-RealModes::~RealModes() {
+X11Modes::~X11Modes() {
     delete form1_.data();
     delete frmSet_.data();
 }
 
-bool RealModes::run_saver(AppState& state) {
+bool X11Modes::run_saver(AppState& state) {
     form1_ = load_form1(state, std::make_unique<X11CursorApi>(x_));
     form1_->use_display(std::make_unique<X11DisplayApi>(x_));
     form1_->set_form1();
@@ -33,7 +33,7 @@ bool RealModes::run_saver(AppState& state) {
     return form1_ && !form1_->unloaded();
 }
 
-bool RealModes::run_hosted_saver(AppState& state, HWND host) {
+bool X11Modes::run_hosted_saver(AppState& state, HWND host) {
     // The host's window is the saver's screen. Not in saver mode: the host owns the input.
     QSize size;
     if (host == 0) {
@@ -55,7 +55,7 @@ bool RealModes::run_hosted_saver(AppState& state, HWND host) {
     form1_->show_in_host(host, *windows_);
     return form1_ && !form1_->unloaded();
 }
-bool RealModes::run_preview(AppState& state, std::int32_t pane_handle) {
+bool X11Modes::run_preview(AppState& state, std::int32_t pane_handle) {
     WindowTwips win;
     const bool loaded = start_preview(x_, pane_handle, win);
     state.run.win_left = win.left;
@@ -65,7 +65,7 @@ bool RealModes::run_preview(AppState& state, std::int32_t pane_handle) {
     return loaded;
 }
 // The dialog is the only window of this mode: the process ends when it is unloaded.
-bool RealModes::run_settings(AppState& state) {
+bool X11Modes::run_settings(AppState& state) {
     frmSet_ = show_frmSet(state);
     return true;
 }

@@ -1,4 +1,4 @@
-#include "window_finder.h"
+#include "x11_window_finder.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

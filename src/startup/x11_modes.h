@@ -12,13 +12,13 @@ class frmSet;
 class X11WindowApi;
 class XConnection;
 
-// The modes as the real program runs them, on the real platform.
-class RealModes final : public ModeLauncher {
+// The modes as the program runs them as a client of an X server.
+class X11Modes final : public ModeLauncher {
 public:
-    explicit RealModes(XConnection& x);
+    explicit X11Modes(XConnection& x);
     // A mode still running when the event loop ends (a termination signal) is torn down
     // here, so its music is stopped and closed before the process ends.
-    ~RealModes() override;
+    ~X11Modes() override;
 
     bool run_saver(AppState& state) override;
     bool run_preview(AppState& state, std::int32_t pane_handle) override;
