@@ -1,12 +1,12 @@
 #include "frm_set_services.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
 #include <chrono>
 
 #include "platform/font_families.h"
 #include "platform/toolkit.h"
+#include "platform/windowing_system.h"
 
 namespace glimmerfen {
 
@@ -17,7 +17,7 @@ FrmSetServices real_frm_set_services() {
     s.family_named = [](const QString& name, const QStringList& listed) { return listed_family_named(name, listed); };
     s.prepare_frame = [](QWidget* dialog) -> FrameExtents {
         // Window ids are X11 windows on the X11 platform only.
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+        if (windowing_system() != WindowingSystem::x11) return {};
         // A manager under load may answer late; past this the dialog is centred by its client area.
         return prepare_dialog_frame(dialog->winId(), std::chrono::milliseconds(1000));
     };

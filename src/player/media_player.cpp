@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -26,6 +25,7 @@
 #include "mpv_volume.h"
 #include "platform/user_message.h"
 #include "render_updates.h"
+#include "platform/windowing_system.h"
 
 namespace glimmerfen {
 namespace {
@@ -39,10 +39,9 @@ QEvent::Type wakeup_event_type() {
 
 // On X11 mpv draws into a window of its own inside the widget's native window; a Wayland
 // compositor has no such foreign child windows, and the widget paints the frames itself.
-static bool frames_in_memory() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(*this)) {
-    const bool in_memory = frames_in_memory();
+    const bool in_memory = on_wayland();
     if (!in_memory) setAttribute(Qt::WA_NativeWindow);
     // Every frame covers the whole control: nothing under it needs painting first.
     if (in_memory) setAttribute(Qt::WA_OpaquePaintEvent);

@@ -2,9 +2,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QRasterWindow>
+#include "platform/windowing_system.h"
 
 namespace glimmerfen {
 namespace {
@@ -37,7 +37,7 @@ CaptionLabel::CaptionLabel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DontCreateNativeAncestors);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (on_wayland()) {
         surface_ = new CaptionSurface(*this);
         surface_view_ = QWidget::createWindowContainer(surface_, this);
         surface_view_->setGeometry(rect());

@@ -15,6 +15,7 @@
 #include "output_covers.h"
 #include "platform/colour_value.h"
 #include "platform/toolkit.h"
+#include "platform/windowing_system.h"
 #include "play_layout.h"
 #include "player/media_player.h"
 #include "saver_window.h"

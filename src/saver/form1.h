@@ -63,7 +63,6 @@ protected:
 
 private:
     // On a Wayland desktop: no window can be placed or span outputs; one window per output.
-    static bool on_wayland();
     void set_form1_on_wayland();
     void show_on_primary_output();
     void set_caption();

@@ -9,6 +9,7 @@
 #include "platform/colour_value.h"
 #include "saver_window.h"
 #include "desktop/cursor_api.h"
+#include "platform/windowing_system.h"
 
 namespace glimmerfen {
 
@@ -21,8 +22,6 @@ Stage wayland_stage(const QScreen& output) {
 }
 
 }  // namespace
-
-bool Form1::on_wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // The start sequence where windows cannot be placed: a Wayland client neither parks a window
 // off the screen nor moves one, and a window shown once is seen wherever the compositor puts

@@ -1,6 +1,5 @@
 #include "saver_window.h"
 
-#include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
@@ -9,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/app_icon.h"
+#include "platform/windowing_system.h"
 
 namespace glimmerfen {
 namespace {
@@ -27,7 +27,7 @@ void grab_keyboard(QPointer<QWidget> focus_box, int attempts_left) {
     if (window && window->setKeyboardGrabEnabled(true)) return;
     // A Wayland client cannot take the keyboard from others: the compositor gives it to the
     // focused window, which a full-screen window is.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    if (on_wayland()) return;
     if (attempts_left > 1)
         QTimer::singleShot(kGrabRetryMs, focus_box,
                            [focus_box, attempts_left] { grab_keyboard(focus_box, attempts_left - 1); });
