@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -11,6 +12,23 @@
 #include <string>
 
 namespace glimmerfen {
+namespace {
+
+// Opens the lock file itself and nothing that may stand under its name: a symbolic link is
+// not followed (the pid would be written into whatever it points at), a FIFO does not hold
+// the user-interface thread, and only a regular file of the user's own is taken.
+int open_lock_file(const QString& path, int access) {
+    const int fd = open(QFile::encodeName(path).constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
 
 QString WindowAdvert::file_for(const QString& caption) {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -23,7 +41,7 @@ QString WindowAdvert::file_for(const QString& caption) {
 WindowAdvert::WindowAdvert(const QString& caption) {
     const QString path = file_for(caption);
     if (path.isEmpty()) return;
-    const int fd = open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = open_lock_file(path, O_RDWR | O_CREAT);
     if (fd < 0) return;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
@@ -45,8 +63,8 @@ WindowAdvert::~WindowAdvert() {
 HWND WindowAdvert::holder(const QString& caption) {
     const QString path = file_for(caption);
     if (path.isEmpty()) return 0;
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;  // never announced
+    const int fd = open_lock_file(path, O_RDONLY);
+    if (fd < 0) return 0;  // never announced, or not a lock file of the user's
     HWND pid = 0;
     if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
         flock(fd, LOCK_UN);  // nobody holds it: a stale file

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,5 +78,27 @@ TEST_F(WindowAdvertTest, AKilledOwnerLeavesNothingThatBlocks) {
 TEST_F(WindowAdvertTest, NoRuntimeFolderMeansNoAnnouncement) {
     // The runtime folder is not a folder: nothing can be announced, and nothing blocks.
     qputenv("XDG_RUNTIME_DIR", "/dev/null/none");
+    EXPECT_EQ(WindowAdvert::holder(kCaption), 0u);
+}
+
+TEST_F(WindowAdvertTest, WhatStandsUnderTheLockFilesNameIsNeverWrittenOrWaitedOn) {
+    const QString lock = WindowAdvert::file_for(kCaption);
+    // A link planted under the lock file's name: the file it points at keeps its contents.
+    const QString target = QDir(runtime.path()).filePath(QStringLiteral("precious"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me\n");
+    }
+    ASSERT_TRUE(QFile::link(target, lock));
+    EXPECT_FALSE(WindowAdvert(kCaption).held());
+    EXPECT_EQ(WindowAdvert::holder(kCaption), 0u);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep me\n"));
+    // A FIFO under the name: neither announcing nor asking blocks (the test would hang).
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_EQ(mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    EXPECT_FALSE(WindowAdvert(kCaption).held());
     EXPECT_EQ(WindowAdvert::holder(kCaption), 0u);
 }
