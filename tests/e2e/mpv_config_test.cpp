@@ -73,6 +73,24 @@ TEST(MpvConfig, EveryOptionIsTakenByThisLibmpv) {
     }
 }
 
+// The handle as the player makes it for each output, the output's own option included:
+// made, and not a word on standard error.
+TEST(MpvConfig, EachOutputsHandleIsMadeWithEveryOptionTaken) {
+    struct Case {
+        bool in_memory, direct_gl;
+    } cases[] = {{false, true}, {false, false}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in_memory ? "in memory" : c.direct_gl ? "gpu,x11" : "x11");
+        testing::internal::CaptureStderr();
+        const MpvHandle mpv = make_mpv(c.in_memory, c.direct_gl);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(mpv);
+        char* vo = mpv_get_property_string(mpv.get(), "options/vo");
+        EXPECT_STREQ(vo, c.in_memory ? "libmpv" : c.direct_gl ? "gpu,x11" : kSoftwareVo);
+        mpv_free(vo);
+    }
+}
+
 // Each refusal comes back named, with mpv's error, among options that mpv does take.
 TEST(MpvConfig, SettingOptionsGivesBackEachOneRefused) {
     std::vector<MpvOption> options(kMpvOptions.begin(), kMpvOptions.end());
