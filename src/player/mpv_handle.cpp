@@ -17,7 +17,7 @@ std::vector<MpvRefusal> set_mpv_options(mpv_handle* mpv, std::span<const MpvOpti
     return refused;
 }
 
-// Reported from mpv's own thread: the user-interface thread never writes the lines.
+// Runs on the thread that makes the handle: the user-interface thread never writes these lines.
 MpvHandle make_mpv(bool in_memory, bool direct_gl, std::vector<MpvOption> more) {
     MpvHandle mpv(mpv_create());
     if (!mpv) {
