@@ -11,11 +11,12 @@
 
 namespace glimmerfen {
 
-// Replaces whatever plays with `url`; false when mpv refused it.
-bool MediaPlayer::Impl::load(const std::string& url) {
+// Replaces whatever plays with `url`, unless mpv refuses it.
+MpvAnswer MediaPlayer::Impl::load(const std::string& url) {
     const char* cmd[] = {"loadfile", url.c_str(), "replace", nullptr};
     mpv_node result;
-    if (mpv_command_ret(mpv.get(), cmd, &result) < 0) return false;
+    const MpvAnswer answer{cmd[0], mpv_command_ret(mpv.get(), cmd, &result)};
+    if (!answer.ok()) return answer;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         for (int i = 0; i < result.u.list->num; ++i)
             if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id" &&
@@ -23,7 +24,7 @@ bool MediaPlayer::Impl::load(const std::string& url) {
                 entry = result.u.list->values[i].u.int64;
     }
     mpv_free_node_contents(&result);
-    return true;
+    return answer;
 }
 
 // Called with the first frame of the timeline from time zero up, paused there: time-pos
@@ -35,7 +36,9 @@ void MediaPlayer::Impl::check_timeline() {
     if (mpv_get_property(mpv.get(), "time-pos", MPV_FORMAT_DOUBLE, &first) >= 0 &&
         mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &duration) >= 0)
         span = edl_frame_span(string_property(mpv.get(), "file-format"), first, duration, kEdlRepeats);
-    if (span && load(edl_repeat_url(path, kEdlRepeats, span))) {
+    // Where mpv does not take the new timeline, the first one plays on: its seam shows, no
+    // more.
+    if (span && load(edl_repeat_url(path, kEdlRepeats, span)).ok()) {
         start = Start::remade;
         return;
     }
@@ -45,8 +48,11 @@ void MediaPlayer::Impl::check_timeline() {
 // Held, the movie waits on its first frame; let go, it is as paused as its owner asked.
 void MediaPlayer::Impl::hold_first_frame(bool hold) {
     start = hold ? Start::checking : Start::playing;
-    int flag = hold || paused ? 1 : 0;
-    mpv_set_property(mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
+    set_pause(hold || paused);
+}
+
+void MediaPlayer::Impl::set_pause(bool on) {
+    accepted(set_flag(mpv.get(), "pause", on), on ? "動画が止まりません。" : "動画が動きません。");
 }
 
 }  // namespace glimmerfen

@@ -22,6 +22,7 @@
 #include "media_player_impl.h"
 #include "movie_head.h"
 #include "mpv_handle.h"
+#include "mpv_properties.h"
 #include "mpv_volume.h"
 #include "platform/user_message.h"
 #include "render_updates.h"
@@ -40,7 +41,10 @@ QEvent::Type wakeup_event_type() {
 // On X11 mpv draws into a window of its own inside the widget's native window; a Wayland
 // compositor has no such foreign child windows, and the widget paints the frames itself.
 
-MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(*this)) {
+MediaPlayer::MediaPlayer(QWidget* parent) : MediaPlayer(parent, {}) {}
+
+MediaPlayer::MediaPlayer(QWidget* parent, std::span<const MpvOption> more_options)
+    : QWidget(parent), impl_(std::make_unique<Impl>(*this)) {
     const bool in_memory = on_wayland();
     if (!in_memory) setAttribute(Qt::WA_NativeWindow);
     // Every frame covers the whole control: nothing under it needs painting first.
@@ -62,7 +66,8 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_uni
 
     impl_->in_memory = in_memory;
     // The display is asked here, on the toolkit's thread, before mpv is made on its own.
-    impl_->making = std::async(std::launch::async, make_mpv, in_memory, in_memory || direct_gl_possible());
+    impl_->making = std::async(std::launch::async, make_mpv, in_memory, in_memory || direct_gl_possible(),
+                               std::vector<MpvOption>(more_options.begin(), more_options.end()));
 }
 
 // The handle once made, with the control's own settings applied to it. The volume and mute
@@ -72,10 +77,8 @@ mpv_handle* MediaPlayer::Impl::ready() {
     mpv = making.get();
     if (!mpv) return nullptr;
     if (in_memory) make_renderer();
-    double v = mpv_volume_for(volume);
-    mpv_set_property(mpv.get(), "volume", MPV_FORMAT_DOUBLE, &v);
-    int flag = mute ? 1 : 0;
-    mpv_set_property(mpv.get(), "mute", MPV_FORMAT_FLAG, &flag);
+    apply_volume();
+    apply_mute();
     // Called on any of mpv's threads, possibly while the GUI thread is inside mpv: it only
     // posts an event, which the GUI thread answers by draining mpv's queue.
     mpv_set_wakeup_callback(
@@ -110,7 +113,21 @@ void MediaPlayer::Impl::make_renderer() {
         return;
     }
     frames = std::make_unique<SoftwareFrameRenderer>(mpv.get(), &self);
-    if (!frames->ok()) frames.reset();  // no picture, still the sound
+    if (!accepted({"mpv_render_context_create", frames->error()}, "動画は表示されません（音は再生されます）。"))
+        frames.reset();  // no picture, still the sound
+}
+
+void MediaPlayer::Impl::apply_volume() {
+    accepted(set_double(mpv.get(), "volume", mpv_volume_for(volume)), "音量が設定のとおりになりません。");
+}
+
+void MediaPlayer::Impl::apply_mute() {
+    accepted(set_flag(mpv.get(), "mute", mute), mute ? "音が消えません。" : "音が出ません。");
+}
+
+void MediaPlayer::Impl::stop() {
+    const char* args[] = {"stop", nullptr};
+    accepted(command(mpv.get(), args), "前の動画が止まりません。");
 }
 
 MediaPlayer::~MediaPlayer() {
@@ -133,18 +150,14 @@ bool MediaPlayer::Mute() const { return impl_->mute; }
 
 void MediaPlayer::setMute(bool mute) {
     impl_->mute = mute;
-    if (!impl_->mpv) return;
-    int flag = mute ? 1 : 0;
-    mpv_set_property(impl_->mpv.get(), "mute", MPV_FORMAT_FLAG, &flag);
+    if (impl_->mpv) impl_->apply_mute();
 }
 
 std::int32_t MediaPlayer::Volume() const { return impl_->volume; }
 
 void MediaPlayer::setVolume(std::int32_t hundredths_of_db) {
     impl_->volume = hundredths_of_db;
-    if (!impl_->mpv) return;
-    double v = mpv_volume_for(hundredths_of_db);
-    mpv_set_property(impl_->mpv.get(), "volume", MPV_FORMAT_DOUBLE, &v);
+    if (impl_->mpv) impl_->apply_volume();
 }
 
 bool MediaPlayer::AutoSize() const { return impl_->auto_size; }
@@ -171,19 +184,23 @@ void MediaPlayer::setFileName(const QString& path) {
     const std::string absolute =
         path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
     if (absolute.empty() || !is_movie_file_of_its_own(absolute)) {
-        const char* stop[] = {"stop", nullptr};
-        mpv_command(mpv, stop);
+        impl_->stop();
         return;
     }
     impl_->path = absolute;
     impl_->window = window;
-    if (!impl_->drawn_here()) {
-        std::int64_t wid = static_cast<std::int64_t>(window);
-        mpv_set_property(mpv, "wid", MPV_FORMAT_INT64, &wid);
+    // Refused, mpv would open a window of its own, outside the control: no movie at all
+    // rather than one there.
+    if (!impl_->drawn_here() && !accepted(set_int64(mpv, "wid", static_cast<std::int64_t>(window)), kNoMovie)) {
+        impl_->stop();
+        return;
     }
-
     impl_->hold_first_frame(true);
-    if (!impl_->load(edl_repeat_url(impl_->path, kEdlRepeats))) return;
+    // A file mpv does not take is as one that cannot be played: the previous one stops too.
+    if (!accepted(impl_->load(edl_repeat_url(impl_->path, kEdlRepeats)), kNoMovie)) {
+        impl_->stop();
+        return;
+    }
     impl_->wait_for_natural_size();
 }
 
@@ -193,8 +210,7 @@ void MediaPlayer::setPaused(bool paused) {
     impl_->paused = paused;
     // While the start holds the first frame, letting go applies the wish.
     if (!impl_->mpv || impl_->start != Impl::Start::playing) return;
-    int flag = paused ? 1 : 0;
-    mpv_set_property(impl_->mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
+    impl_->set_pause(paused);
 }
 
 bool MediaPlayer::event(QEvent* e) {

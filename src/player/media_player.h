@@ -11,6 +11,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <span>
+
+#include "mpv_options.h"
 
 namespace glimmerfen {
 
@@ -18,6 +21,9 @@ class MediaPlayer : public QWidget {
     Q_OBJECT
 public:
     explicit MediaPlayer(QWidget* parent = nullptr);
+    // For tests of what the control does when mpv does not take an option: `more_options`
+    // are set after the control's own.
+    MediaPlayer(QWidget* parent, std::span<const MpvOption> more_options);
     ~MediaPlayer() override;
 
     bool Mute() const;

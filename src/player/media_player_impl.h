@@ -17,6 +17,7 @@
 
 #include "gl_frame_renderer.h"
 #include "media_player.h"
+#include "mpv_answer.h"
 #include "mpv_handle.h"
 #include "software_frame_renderer.h"
 
@@ -66,12 +67,16 @@ struct MediaPlayer::Impl {
     // media_player.cpp
     mpv_handle* ready();
     void make_renderer();
+    void apply_volume();
+    void apply_mute();
+    void stop();
     bool drawn_here() const { return gl || frames; }
 
     // first_frame_hold.cpp
-    bool load(const std::string& url);
+    MpvAnswer load(const std::string& url);
     void check_timeline();
     void hold_first_frame(bool hold);
+    void set_pause(bool on);
 
     // natural_size_wait.cpp
     Seen handle(const mpv_event& e);

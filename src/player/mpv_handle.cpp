@@ -3,21 +3,45 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mpv_options.h"
+#include "mpv_answer.h"
 #include "toolkit_xcb.h"
 
 namespace glimmerfen {
 
-MpvHandle make_mpv(bool in_memory, bool direct_gl) {
+std::vector<MpvRefusal> set_mpv_options(mpv_handle* mpv, std::span<const MpvOption> options) {
+    std::vector<MpvRefusal> refused;
+    for (const MpvOption& o : options) {
+        const int error = mpv_set_option_string(mpv, o.name, o.value);
+        if (error < 0) refused.push_back({o, error});
+    }
+    return refused;
+}
+
+// Runs on the thread that makes the handle: the user-interface thread never writes these lines.
+MpvHandle make_mpv(bool in_memory, bool direct_gl, std::vector<MpvOption> more) {
     MpvHandle mpv(mpv_create());
-    if (!mpv) return mpv;  // out of memory: the control stays a black rectangle
-    for (const MpvOption& o : kMpvOptions) mpv_set_option_string(mpv.get(), o.name, o.value);
-    // Frames rendered into memory through the render API, for the control to paint.
+    if (!mpv) {
+        // Out of memory: the control stays a black rectangle.
+        accepted({"mpv_create", MPV_ERROR_NOMEM}, kNoMovie);
+        return mpv;
+    }
+    std::vector<MpvOption> options(kMpvOptions.begin(), kMpvOptions.end());
+    // Frames rendered into memory through the render API, for the control to paint. Any
+    // other output would open a window of mpv's own, outside the control.
     if (in_memory)
-        mpv_set_option_string(mpv.get(), "vo", "libmpv");
+        options.push_back({"vo", "libmpv", IfRefused::refuse_movies});
     else if (!direct_gl)
-        mpv_set_option_string(mpv.get(), "vo", kSoftwareVo);
-    if (mpv_initialize(mpv.get()) < 0) mpv.reset();
+        options.push_back({"vo", kSoftwareVo});
+    options.insert(options.end(), more.begin(), more.end());
+    // Every refusal is told, not only the first, before the handle is given up.
+    bool usable = true;
+    for (const MpvRefusal& r : set_mpv_options(mpv.get(), options)) {
+        const bool costs_movies = r.option.if_refused == IfRefused::refuse_movies;
+        accepted({r.option.name, r.error}, costs_movies ? "動画を安全に再生できないため、動画は再生しません。"
+                                                        : "動画の見え方や動きが変わることがあります。");
+        usable = usable && !costs_movies;
+    }
+    if (!usable || !accepted({"mpv_initialize", mpv_initialize(mpv.get())}, kNoMovie)) mpv.reset();
     return mpv;
 }
 

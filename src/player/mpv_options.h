@@ -6,9 +6,15 @@
 
 namespace glimmerfen {
 
+// What it costs when mpv does not take an option (a later mpv may rename or drop one). Most
+// only change how the control looks or behaves, and are reported; without one that keeps
+// the player to the one local file, the handle is not used and no movie plays.
+enum class IfRefused { report, refuse_movies };
+
 struct MpvOption {
     const char* name;
     const char* value;
+    IfRefused if_refused = IfRefused::report;
 };
 
 inline constexpr std::array kMpvOptions{
@@ -31,7 +37,8 @@ inline constexpr std::array kMpvOptions{
     MpvOption{"osc", "no"},
     MpvOption{"osd-level", "0"},
     MpvOption{"sid", "no"},
-    MpvOption{"sub-auto", "no"},
+    // Without it mpv opens the subtitle files beside the movie: files other than the one set.
+    MpvOption{"sub-auto", "no", IfRefused::refuse_movies},
     MpvOption{"audio-display", "no"},
     // Fit to size: the picture fills the control whatever its shape.
     MpvOption{"keepaspect", "no"},
@@ -47,13 +54,15 @@ inline constexpr std::array kMpvOptions{
     // xss-lock or XScreenSaver never lets the display sleep.
     MpvOption{"stop-screensaver", "no"},
     // Nothing of the user's mpv set-up, and none of mpv's built-in scripts: each is a Lua
-    // state with a thread of its own, which the control would pay for and never use.
-    MpvOption{"config", "no"},
-    MpvOption{"load-scripts", "no"},
+    // state with a thread of its own, which the control would pay for and never use. The
+    // user's set-up and scripts could also undo the options below that keep the player to
+    // one local file, and the downloader hook hands web addresses to a program outside.
+    MpvOption{"config", "no", IfRefused::refuse_movies},
+    MpvOption{"load-scripts", "no", IfRefused::refuse_movies},
     MpvOption{"load-stats-overlay", "no"},
     MpvOption{"load-osd-console", "no"},
     MpvOption{"load-auto-profiles", "no"},
-    MpvOption{"ytdl", "no"},
+    MpvOption{"ytdl", "no", IfRefused::refuse_movies},
     MpvOption{"terminal", "no"},
     MpvOption{"audio-client-name", "Glimmerfen"},
     // The movie is the one local file and nothing it may name. Files that list others are
@@ -62,8 +71,8 @@ inline constexpr std::array kMpvOptions{
     // which stops stream descriptions (RTP), HLS and DASH manifests and concatenation
     // lists; Matroska's ordered chapters would open the folder's other files. mpv's
     // access-references=no would do this too, but it also refuses the repeat timeline.
-    MpvOption{"demuxer-lavf-o", "protocol_whitelist=none"},
-    MpvOption{"ordered-chapters", "no"},
+    MpvOption{"demuxer-lavf-o", "protocol_whitelist=none", IfRefused::refuse_movies},
+    MpvOption{"ordered-chapters", "no", IfRefused::refuse_movies},
 };
 
 // The output where GL cannot be hardware accelerated.

@@ -1,9 +1,12 @@
 #pragma once
-// The mpv properties the player reads and sets, with mpv's failures as plain values.
+// The mpv properties the player reads and sets, and the commands it gives, with mpv's
+// failures as plain values.
 #include <mpv/client.h>
 
 #include <cstdint>
 #include <string>
+
+#include "mpv_answer.h"
 
 namespace glimmerfen {
 
@@ -22,8 +25,20 @@ inline std::string string_property(mpv_handle* mpv, const char* name) {
     return out;
 }
 
-inline void set_double(mpv_handle* mpv, const char* name, double value) {
-    mpv_set_property(mpv, name, MPV_FORMAT_DOUBLE, &value);
+inline MpvAnswer set_double(mpv_handle* mpv, const char* name, double value) {
+    return {name, mpv_set_property(mpv, name, MPV_FORMAT_DOUBLE, &value)};
 }
+
+inline MpvAnswer set_flag(mpv_handle* mpv, const char* name, bool on) {
+    int flag = on ? 1 : 0;
+    return {name, mpv_set_property(mpv, name, MPV_FORMAT_FLAG, &flag)};
+}
+
+inline MpvAnswer set_int64(mpv_handle* mpv, const char* name, std::int64_t value) {
+    return {name, mpv_set_property(mpv, name, MPV_FORMAT_INT64, &value)};
+}
+
+// `args` ends with a null pointer; the answer is named for the command.
+inline MpvAnswer command(mpv_handle* mpv, const char** args) { return {args[0], mpv_command(mpv, args)}; }
 
 }  // namespace glimmerfen

@@ -6,6 +6,7 @@
 
 #include <QWindow>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@ QRect visible_part(const QWidget& w) {
     }
     return seen;
 }
+
+constexpr std::string_view kPictureMisplaced = "画面に見える動画の部分がずれることがあります。";
 
 }  // namespace
 
@@ -73,17 +76,14 @@ void MediaPlayer::Impl::apply_crop() {
         }
         if (w > 0 && h > 0) {
             const PictureCrop c = picture_crop(self.size(), seen, QSize(int(w), int(h)));
-            set_double(mpv.get(), "video-scale-x", c.scale_x);
-            set_double(mpv.get(), "video-scale-y", c.scale_y);
-            set_double(mpv.get(), "video-pan-x", c.pan_x);
-            set_double(mpv.get(), "video-pan-y", c.pan_y);
+            for (const auto& [name, value] :
+                 {std::pair{"video-scale-x", c.scale_x}, std::pair{"video-scale-y", c.scale_y},
+                  std::pair{"video-pan-x", c.pan_x}, std::pair{"video-pan-y", c.pan_y}})
+                accepted(set_double(mpv.get(), name, value), kPictureMisplaced);
         }
     }
-    if (crop != cropped) {
-        cropped = crop;
-        int keep = crop ? 1 : 0;
-        mpv_set_property(mpv.get(), "keepaspect", MPV_FORMAT_FLAG, &keep);
-    }
+    // Tried again at the next change where mpv did not take it.
+    if (crop != cropped && accepted(set_flag(mpv.get(), "keepaspect", crop), kPictureMisplaced)) cropped = crop;
 }
 
 // mpv now and then leaves the window it makes inside ours unmapped when it was set up while

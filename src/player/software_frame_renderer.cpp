@@ -21,7 +21,8 @@ SoftwareFrameRenderer::SoftwareFrameRenderer(mpv_handle* mpv, QObject* owner) {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&context_, mpv, params) < 0) {
+    error_ = mpv_render_context_create(&context_, mpv, params);
+    if (error_ < 0) {
         context_ = nullptr;
         return;
     }

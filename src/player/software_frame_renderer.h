@@ -27,6 +27,8 @@ public:
     SoftwareFrameRenderer& operator=(const SoftwareFrameRenderer&) = delete;
 
     bool ok() const { return context_ != nullptr; }
+    // mpv's error code where the render context could not be made; 0 otherwise.
+    int error() const { return error_; }
 
     // On the GUI thread, for each frame event: true when a new frame waits to be drawn.
     bool frame_waiting();
@@ -45,6 +47,7 @@ private:
     };
 
     mpv_render_context* context_ = nullptr;
+    int error_ = 0;
     std::unique_ptr<unsigned char, FreeBuffer> buffer_;
     std::size_t buffer_bytes_ = 0;
     QImage image_;

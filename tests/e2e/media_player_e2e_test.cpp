@@ -1,6 +1,7 @@
 // The movie player widget for real: libmpv drawing into the widget's native window on a
 // private Xvfb, movies of known colour and size made by ffmpeg, real clicks by xdotool.
 #include <gtest/gtest.h>
+#include <mpv/client.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -31,8 +32,8 @@ public:
     Host(const Xvfb& x, const std::vector<std::string>& steps, const std::map<std::string, std::string>& env = {})
         : process_(argv(steps), merged(x.env(), env)) {
         // A host that has ended will never get ready: said at once, with how it ended.
-        const bool ready = eventually(
-            [&] { return process_.out().find("ready ") != std::string::npos || !process_.running(); }, 20s);
+        const bool ready =
+            eventually([&] { return process_.out().find("ready ") != std::string::npos || !process_.running(); }, 20s);
         if (!ready || process_.out().find("ready ") == std::string::npos)
             throw std::runtime_error("player host did not get ready (" +
                                      (process_.running() ? std::string("still running")
@@ -55,6 +56,7 @@ public:
         return out;
     }
     std::string out() const { return process_.out(); }
+    std::string err() const { return process_.err(); }
     Window top() const { return top_; }
     int pid() const { return process_.pid(); }
 
@@ -182,6 +184,38 @@ TEST_F(PlayerE2E, AFileWithoutAPictureKeepsTheSizeTheControlHad) {
     ASSERT_EQ(fresh.sizes().size(), 1u);
     EXPECT_EQ(fresh.sizes()[0].w, 200);
     EXPECT_EQ(fresh.sizes()[0].h, 150);
+}
+
+// An option mpv does not take is told on standard error, in one line that names it with
+// mpv's words for the error. Without one that keeps the player to the one file, the movie
+// is refused as a file that cannot be played is: the control keeps its size, no picture.
+TEST_F(PlayerE2E, AnOptionMpvDoesNotTakeIsToldAndASafetyOneRefusesTheMovie) {
+    const std::string movie = solid_movie();
+    const std::string not_found = mpv_error_string(MPV_ERROR_OPTION_NOT_FOUND);
+    struct Case {
+        std::string name, value, cost;
+        bool plays;
+        std::string error;
+    } cases[] = {
+        {"no-such-option", "yes", "refuse", false, not_found},
+        {"ordered-chapters", "sometimes", "refuse", false, mpv_error_string(MPV_ERROR_OPTION_ERROR)},
+        {"no-such-option", "yes", "report", true, not_found},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + "=" + c.value + " " + c.cost);
+        Host host(x, {"option", c.name, c.value, c.cost, "geometry", "200", "150", "0", "0", "autosize", "1", "file",
+                      movie, "show"});
+        const auto sizes = host.sizes();
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_EQ(sizes[0].w, c.plays ? 320 : 200);
+        EXPECT_EQ(sizes[0].h, c.plays ? 240 : 150);
+        EXPECT_EQ(shows(100, 75, kMovie, c.plays ? 3s : 2s), c.plays);
+        const std::string err = host.err();
+        const auto told = err.find(c.name);
+        ASSERT_NE(told, std::string::npos) << err;
+        const auto line_end = err.find('\n', told);
+        EXPECT_NE(err.substr(told, line_end - told).find(c.error), std::string::npos) << err;
+    }
 }
 
 // The size the container announces is only a first guess: the picture's own size decides,

@@ -1,9 +1,11 @@
 // The player's configuration and its plain functions against the real libmpv, without a
-// display: the options are ones this libmpv knows, the repeating timeline opens with
-// awkward paths, and the volume formula gives the gain it promises on mpv's own curve.
+// display: the options are ones this libmpv takes, a refused one is told and a safety one
+// keeps the handle from use, the repeating timeline opens with awkward paths, and the
+// volume formula gives the gain it promises on mpv's own curve.
 #include <gtest/gtest.h>
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "player/edl_repeat.h"
+#include "player/mpv_handle.h"
 #include "player/mpv_options.h"
 #include "player/mpv_volume.h"
 #include "x_harness.h"
@@ -54,12 +57,69 @@ void ffmpeg(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TEST(MpvConfig, EveryOptionIsKnownToThisLibmpv) {
+TEST(MpvConfig, EveryOptionIsTakenByThisLibmpv) {
     Mpv mpv(mpv_create());
     ASSERT_TRUE(mpv);
-    for (const MpvOption& o : kMpvOptions)
-        EXPECT_EQ(mpv_set_option_string(mpv.get(), o.name, o.value), 0) << o.name << "=" << o.value;
-    EXPECT_EQ(mpv_initialize(mpv.get()), 0);
+    for (const MpvRefusal& r : set_mpv_options(mpv.get(), kMpvOptions))
+        ADD_FAILURE() << r.option.name << "=" << r.option.value << ": " << mpv_error_string(r.error);
+    ASSERT_EQ(mpv_initialize(mpv.get()), 0);
+    // The options that keep the player to one file read back as set: taken, and not
+    // taken in another sense.
+    for (const MpvOption& o : kMpvOptions) {
+        if (o.if_refused != IfRefused::refuse_movies) continue;
+        char* value = mpv_get_property_string(mpv.get(), (std::string("options/") + o.name).c_str());
+        EXPECT_STREQ(value, o.value) << o.name;
+        mpv_free(value);
+    }
+}
+
+// The handle as the player makes it for each output, the output's own option included:
+// made, and not a word on standard error.
+TEST(MpvConfig, EachOutputsHandleIsMadeWithEveryOptionTaken) {
+    struct Case {
+        bool in_memory, direct_gl;
+    } cases[] = {{false, true}, {false, false}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in_memory ? "in memory" : c.direct_gl ? "gpu,x11" : "x11");
+        testing::internal::CaptureStderr();
+        const MpvHandle mpv = make_mpv(c.in_memory, c.direct_gl);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(mpv);
+        char* vo = mpv_get_property_string(mpv.get(), "options/vo");
+        EXPECT_STREQ(vo, c.in_memory ? "libmpv" : c.direct_gl ? "gpu,x11" : kSoftwareVo);
+        mpv_free(vo);
+    }
+}
+
+// Each refusal comes back named, with mpv's error, among options that mpv does take.
+TEST(MpvConfig, SettingOptionsGivesBackEachOneRefused) {
+    std::vector<MpvOption> options(kMpvOptions.begin(), kMpvOptions.end());
+    options.insert(options.begin() + 3, {"no-such-option", "yes"});
+    options.push_back({"ordered-chapters", "sometimes"});
+    Mpv mpv(mpv_create());
+    ASSERT_TRUE(mpv);
+    const std::vector<MpvRefusal> refused = set_mpv_options(mpv.get(), options);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_STREQ(refused[0].option.name, "no-such-option");
+    EXPECT_EQ(refused[0].error, MPV_ERROR_OPTION_NOT_FOUND);
+    EXPECT_STREQ(refused[1].option.name, "ordered-chapters");
+    EXPECT_EQ(refused[1].error, MPV_ERROR_OPTION_ERROR);
+}
+
+// A handle that did not take an option keeping the player to one file is never used; one
+// that did not take any other option is, and either way the refusal is told in one line.
+TEST(MpvConfig, AHandleMissingASafetyOptionIsNotUsed) {
+    for (const IfRefused cost : {IfRefused::refuse_movies, IfRefused::report}) {
+        const bool usable = cost == IfRefused::report;
+        SCOPED_TRACE(usable ? "report" : "refuse");
+        testing::internal::CaptureStderr();
+        const MpvHandle mpv = make_mpv(false, false, {{"no-such-option", "yes", cost}});
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(mpv != nullptr, usable);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("no-such-option"), std::string::npos) << err;
+        EXPECT_NE(err.find(mpv_error_string(MPV_ERROR_OPTION_NOT_FOUND)), std::string::npos) << err;
+    }
 }
 
 TEST(MpvConfig, RepeatingTimelineOpensPathsWithSeparatorsInTheName) {

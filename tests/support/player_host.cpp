@@ -2,7 +2,11 @@
 //
 //   player_host STEP...
 //
-// The steps run in order before the event loop starts, as the saver's start sequence does:
+// Steps that give mpv options come first, as the player is made with them:
+//   option NAME VALUE report|refuse   set after the player's own options, with what mpv's
+//                                     refusal of it costs (IfRefused)
+// The other steps run in order before the event loop starts, as the saver's start sequence
+// does:
 //   show | hide              the top-level window (640 x 480 at 0,0, dark grey, frameless)
 //   fullscreen               the top-level window covers the screen
 //   file PATH                sets FileName, then prints "size W H ms T" (T: how long it took)
@@ -27,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "player/media_player.h"
 #include "x11/x_connection.h"
@@ -59,10 +64,21 @@ int main(int argc, char** argv) {
     grey.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
     top.setPalette(grey);
     top.setGeometry(0, 0, 640, 480);
-    auto player = std::make_unique<glimmerfen::MediaPlayer>(&top);
+    int i = 1;
+    std::vector<glimmerfen::MpvOption> options;
+    for (; i + 3 < argc && !std::strcmp(argv[i], "option"); i += 4) {
+        const bool refuse = !std::strcmp(argv[i + 3], "refuse");
+        if (!refuse && std::strcmp(argv[i + 3], "report")) {
+            std::fprintf(stderr, "player_host: option %s: report or refuse, not %s\n", argv[i + 1], argv[i + 3]);
+            return 2;
+        }
+        options.push_back(
+            {argv[i + 1], argv[i + 2], refuse ? glimmerfen::IfRefused::refuse_movies : glimmerfen::IfRefused::report});
+    }
+    auto player = std::make_unique<glimmerfen::MediaPlayer>(&top, options);
     glimmerfen::XConnection x;
 
-    for (int i = 1; i < argc; ++i) {
+    for (; i < argc; ++i) {
         const char* step = argv[i];
         auto arg = [&](int k) -> const char* { return i + k < argc ? argv[i + k] : ""; };
         if (!std::strcmp(step, "show")) {
