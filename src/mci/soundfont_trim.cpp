@@ -16,19 +16,6 @@ constexpr std::uint16_t kInstrument = 41;
 constexpr std::uint16_t kSampleId = 53;
 constexpr int kDrumBank = 128;
 
-void put16(std::string& out, std::uint32_t v) {
-    out += char(v & 0xFF);
-    out += char(v >> 8 & 0xFF);
-}
-void put32(std::string& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-void set16(std::string& out, std::size_t at, std::uint32_t v) {
-    out[at] = char(v & 0xFF);
-    out[at + 1] = char(v >> 8 & 0xFF);
-}
-
 // One list of fixed-size records of the preset data; the last is the terminal record.
 struct Records {
     std::string_view bytes;
@@ -85,26 +72,26 @@ struct LevelWriter {
 
     void header(const Level& in, std::size_t h) {
         std::string record(in.headers.at(h));
-        set16(record, in.bag_field, std::uint32_t(bags.size() / 4));
+        set_le16(record, in.bag_field, std::uint32_t(bags.size() / 4));
         headers += record;
     }
     void zone(const Level& in, std::size_t b, std::uint16_t link, const std::map<long, std::size_t>& relink) {
-        put16(bags, std::uint32_t(gens.size() / 4));
-        put16(bags, std::uint32_t(mods.size() / 10));
+        put_le16(bags, std::uint32_t(gens.size() / 4));
+        put_le16(bags, std::uint32_t(mods.size() / 10));
         for (std::size_t m = in.first_mod(b); m < in.first_mod(b + 1); ++m) mods += in.mods.at(m);
         for (std::size_t g = in.first_gen(b); g < in.first_gen(b + 1); ++g) {
             std::string record(in.gens.at(g));
             if (in.gens.field16(g, 0) == link && !relink.empty()) {
                 const auto to = relink.find(in.gens.field16(g, 2));
-                set16(record, 2, to == relink.end() ? 0u : std::uint32_t(to->second));
+                set_le16(record, 2, to == relink.end() ? 0u : std::uint32_t(to->second));
             }
             gens += record;
         }
     }
     void finish(const Level& in) {
         header(in, in.header_count());
-        put16(bags, std::uint32_t(gens.size() / 4));
-        put16(bags, std::uint32_t(mods.size() / 10));
+        put_le16(bags, std::uint32_t(gens.size() / 4));
+        put_le16(bags, std::uint32_t(mods.size() / 10));
         mods += in.mods.at(in.mods.count() - 1);
         gens += in.gens.at(in.gens.count() - 1);
     }
@@ -112,7 +99,7 @@ struct LevelWriter {
 
 void put_chunk(std::string& out, const char* id, const std::string& body) {
     out.append(id, 4);
-    put32(out, std::uint32_t(body.size()));
+    put_le32(out, std::uint32_t(body.size()));
     out += body;
 }
 
@@ -258,7 +245,7 @@ std::optional<TrimmedSoundfont> trim_soundfont(const SoundfontRead& read, std::u
     out.head = "RIFF";
     const std::uint64_t riff_size = 4 + info->size() + out.samples_length + out.tail.size();
     if (riff_size > 0xFFFFFFFFu) return std::nullopt;
-    put32(out.head, std::uint32_t(riff_size));
+    put_le32(out.head, std::uint32_t(riff_size));
     out.head += "sfbk";
     out.head += *info;
     return out;
