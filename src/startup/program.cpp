@@ -63,7 +63,7 @@ DesktopPlatform choose_desktop_platform() {
         {std::getenv("GLIMMERFEN_PLATFORM"), std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY")});
 }
 
-// The toolkit keeps a platform the user named for it, unless our own variable overrides it.
+// A QT_QPA_PLATFORM the user set is kept, unless GLIMMERFEN_PLATFORM names the platform.
 void tell_toolkit_platform(DesktopPlatform platform) {
     if (!qEnvironmentVariableIsEmpty("GLIMMERFEN_PLATFORM") || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qt_platform_name(platform));
