@@ -1,6 +1,6 @@
 // Fuzzes the MCI command-string parser and the readers of outside bytes behind it: the
 // media-kind sniffing, the ".cda" header, the MIDI length and the soundfont trimming. Besides sanitizer findings it
-// checks that a parse either fails with an error number or yields a known command.
+// checks that a parse either fails with an error number or yields a command that names its device.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const glimmerfen::MciParse parsed = glimmerfen::parse_mci_command(text);
-    if (parsed.error == 0 && parsed.command.verb_text.empty()) std::abort();
+    if (parsed.error == 0 && parsed.command.device.empty()) std::abort();
     const glimmerfen::MciWords words = glimmerfen::split_mci_words(text);
     if (words.error == 0)
         for (const auto& w : words.words)

@@ -190,7 +190,6 @@ MciParse parse_mci_command(std::string_view text) {
         return out;
     }
     MciCommand& c = out.command;
-    c.verb_text = words[0].text;
     bool known_other = false;
     const auto verb = words[0].quoted ? std::nullopt : find_verb(ascii_lower(words[0].text), known_other);
     if (!verb) {

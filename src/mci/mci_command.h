@@ -30,8 +30,7 @@ struct MciCommand {
     enum class Item { none, mode, length, position, ready };
 
     Verb verb = Verb::unsupported;
-    std::string verb_text;  // as written
-    std::string device;     // the name or alias as written; for open the element or type
+    std::string device;  // the name or alias as written; for open the element or type
     bool device_quoted = false;
     bool all = false;  // the device word was "all"
 

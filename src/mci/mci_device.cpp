@@ -14,10 +14,13 @@ double MciDevice::elapsed_ms() const {
 
 void MciDevice::update() {
     if (state_ != State::playing) return;
-    if (!sound_finished(elapsed_ms())) return;
-    sound_halt();
+    if (sound_finished(elapsed_ms())) halt_at(to_);
+}
+
+void MciDevice::halt_at(std::uint32_t at_ms) {
+    if (state_ != State::stopped) sound_halt();
     state_ = State::stopped;
-    position_ = to_;
+    position_ = at_ms;
 }
 
 MCIERROR MciDevice::play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to) {
@@ -27,9 +30,7 @@ MCIERROR MciDevice::play(std::optional<std::uint32_t> from, std::optional<std::u
     if (state_ == State::paused && !from && !to) return resume();
     update();
     if (state_ == State::playing && !from && !to) return 0;  // already on its way to the end
-    if (state_ != State::stopped) sound_halt();
-    state_ = State::stopped;
-    position_ = start;
+    halt_at(start);
     if (start == end) return 0;  // nothing to play: MCI stays stopped at the position
     if (MCIERROR e = sound_start(start, end)) return e;
     from_ = start;
@@ -43,9 +44,7 @@ MCIERROR MciDevice::play(std::optional<std::uint32_t> from, std::optional<std::u
 MCIERROR MciDevice::stop() {
     update();
     if (state_ == State::stopped) return 0;
-    position_ = position_ms();
-    sound_halt();
-    state_ = State::stopped;
+    halt_at(position_ms());
     return 0;
 }
 
@@ -69,9 +68,7 @@ MCIERROR MciDevice::resume() {
 
 MCIERROR MciDevice::seek(std::uint32_t position_ms) {
     if (position_ms > length_ms_) return mcierr::outofrange;
-    if (state_ != State::stopped) sound_halt();
-    state_ = State::stopped;
-    position_ = position_ms;
+    halt_at(position_ms);
     return 0;
 }
 

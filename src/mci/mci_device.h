@@ -50,6 +50,8 @@ private:
 
     double elapsed_ms() const;
     void update();
+    // Ends the sound, if any, and leaves the device stopped at `at_ms`.
+    void halt_at(std::uint32_t at_ms);
 
     const MciDeviceType type_;
     const std::uint32_t length_ms_;

@@ -40,12 +40,6 @@ std::optional<MciDeviceType> device_type_by_name(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view device_type_name(MciDeviceType type) {
-    for (const auto& t : kTypes)
-        if (t.type == type) return t.name;
-    return "";
-}
-
 MciDeviceType device_type_from_content(std::string_view head) {
     if (riff_of(head, "WAVE")) return MciDeviceType::waveaudio;
     if (riff_of(head, "RMID")) return MciDeviceType::sequencer;

@@ -10,8 +10,6 @@ enum class MciDeviceType { unknown, waveaudio, sequencer, cdaudio, mpegvideo };
 
 // The device type named in "open ... type T" (any case); nullopt for a name MCI lacks here.
 std::optional<MciDeviceType> device_type_by_name(std::string_view name);
-// The name the device type is known by ("waveaudio", ...).
-std::string_view device_type_name(MciDeviceType type);
 
 // From the first bytes of a file (at least 12 are looked at when present).
 MciDeviceType device_type_from_content(std::string_view head);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "decoded_size.h"
+#include "little_endian.h"
 #include "mci_error_codes.h"
 #include "media_kind.h"
 #include "mixer_session.h"
@@ -45,10 +46,6 @@ bool decodes_within_bound(SDL_RWops* rw, const MixerSession& m) {
         if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return false;
     }
     return bytes && *bytes <= kMostDecodedBytes;
-}
-
-void put_le(std::vector<char>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
@@ -99,17 +96,17 @@ std::unique_ptr<SampledDevice> SampledDevice::from_cd_pcm(const std::vector<char
     wav.reserve(44 + pcm.size());
     const std::uint32_t data = static_cast<std::uint32_t>(pcm.size());
     wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    put_le(wav, 36 + data, 4);
+    put_le32(wav, 36 + data);
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put_le(wav, 16, 4);
-    put_le(wav, 1, 2);          // PCM
-    put_le(wav, 2, 2);          // stereo
-    put_le(wav, 44100, 4);      // frames per second
-    put_le(wav, 44100 * 4, 4);  // bytes per second
-    put_le(wav, 4, 2);          // bytes per frame
-    put_le(wav, 16, 2);         // bits per sample
+    put_le32(wav, 16);
+    put_le16(wav, 1);          // PCM
+    put_le16(wav, 2);          // stereo
+    put_le32(wav, 44100);      // frames per second
+    put_le32(wav, 44100 * 4);  // bytes per second
+    put_le16(wav, 4);          // bytes per frame
+    put_le16(wav, 16);         // bits per sample
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    put_le(wav, data, 4);
+    put_le32(wav, data);
     wav.insert(wav.end(), pcm.begin(), pcm.end());
     const auto decoded = wav_decoded_bytes(std::string_view(wav.data(), 44), wav.size(), format_of(*mixer));
     SDL_RWops* rw =

@@ -16,19 +16,6 @@ constexpr std::uint16_t kInstrument = 41;
 constexpr std::uint16_t kSampleId = 53;
 constexpr int kDrumBank = 128;
 
-void put16(std::string& out, std::uint32_t v) {
-    out += char(v & 0xFF);
-    out += char(v >> 8 & 0xFF);
-}
-void put32(std::string& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-void set16(std::string& out, std::size_t at, std::uint32_t v) {
-    out[at] = char(v & 0xFF);
-    out[at + 1] = char(v >> 8 & 0xFF);
-}
-
 // One list of fixed-size records of the preset data; the last is the terminal record.
 struct Records {
     std::string_view bytes;
@@ -85,26 +72,26 @@ struct LevelWriter {
 
     void header(const Level& in, std::size_t h) {
         std::string record(in.headers.at(h));
-        set16(record, in.bag_field, std::uint32_t(bags.size() / 4));
+        set_le16(record, in.bag_field, std::uint32_t(bags.size() / 4));
         headers += record;
     }
     void zone(const Level& in, std::size_t b, std::uint16_t link, const std::map<long, std::size_t>& relink) {
-        put16(bags, std::uint32_t(gens.size() / 4));
-        put16(bags, std::uint32_t(mods.size() / 10));
+        put_le16(bags, std::uint32_t(gens.size() / 4));
+        put_le16(bags, std::uint32_t(mods.size() / 10));
         for (std::size_t m = in.first_mod(b); m < in.first_mod(b + 1); ++m) mods += in.mods.at(m);
         for (std::size_t g = in.first_gen(b); g < in.first_gen(b + 1); ++g) {
             std::string record(in.gens.at(g));
             if (in.gens.field16(g, 0) == link && !relink.empty()) {
                 const auto to = relink.find(in.gens.field16(g, 2));
-                set16(record, 2, to == relink.end() ? 0u : std::uint32_t(to->second));
+                set_le16(record, 2, to == relink.end() ? 0u : std::uint32_t(to->second));
             }
             gens += record;
         }
     }
     void finish(const Level& in) {
         header(in, in.header_count());
-        put16(bags, std::uint32_t(gens.size() / 4));
-        put16(bags, std::uint32_t(mods.size() / 10));
+        put_le16(bags, std::uint32_t(gens.size() / 4));
+        put_le16(bags, std::uint32_t(mods.size() / 10));
         mods += in.mods.at(in.mods.count() - 1);
         gens += in.gens.at(in.gens.count() - 1);
     }
@@ -112,7 +99,7 @@ struct LevelWriter {
 
 void put_chunk(std::string& out, const char* id, const std::string& body) {
     out.append(id, 4);
-    put32(out, std::uint32_t(body.size()));
+    put_le32(out, std::uint32_t(body.size()));
     out += body;
 }
 
@@ -131,10 +118,18 @@ void kept_zones(const Level& level, std::size_t h, std::uint16_t link, const std
     }
 }
 
-}  // namespace
+using KeysByPreset = std::map<std::size_t, std::bitset<128>>;
+using KeysByInstrument = std::map<long, std::bitset<128>>;
 
-std::optional<TrimmedSoundfont> trim_soundfont(const SoundfontRead& read, std::uint64_t file_size,
-                                               const std::vector<SoundfontPresetUse>& uses) {
+// The chunks a trimmed file is made from: INFO copied whole (padded to an even length), the
+// sample list by its place only, and the preset data's body, to be rewritten.
+struct SoundfontChunks {
+    std::string info;
+    std::uint64_t samples_offset = 0, samples_length = 0;
+    std::string pdta;
+};
+
+std::optional<SoundfontChunks> read_chunks(const SoundfontRead& read, std::uint64_t file_size) {
     const std::optional<std::string> riff = read(0, 12);
     if (!riff || riff->size() != 12 || riff->compare(0, 4, "RIFF") != 0 || riff->compare(8, 4, "sfbk") != 0)
         return std::nullopt;
@@ -162,19 +157,28 @@ std::optional<TrimmedSoundfont> trim_soundfont(const SoundfontRead& read, std::u
         pos += 8 + length + (length & 1);
     }
     if (!info || !sdta || !pdta) return std::nullopt;
+    return SoundfontChunks{std::move(*info), sdta->first, sdta->second, std::move(*pdta)};
+}
 
-    // The preset data's nine lists, in their order.
-    constexpr std::array<std::pair<const char*, std::size_t>, 9> kLists{{{"phdr", 38},
-                                                                         {"pbag", 4},
-                                                                         {"pmod", 10},
-                                                                         {"pgen", 4},
-                                                                         {"inst", 22},
-                                                                         {"ibag", 4},
-                                                                         {"imod", 10},
-                                                                         {"igen", 4},
-                                                                         {"shdr", 46}}};
+// The preset data's nine lists, in their order, with the size of their records.
+constexpr std::array<std::pair<const char*, std::size_t>, 9> kLists{{{"phdr", 38},
+                                                                     {"pbag", 4},
+                                                                     {"pmod", 10},
+                                                                     {"pgen", 4},
+                                                                     {"inst", 22},
+                                                                     {"ibag", 4},
+                                                                     {"imod", 10},
+                                                                     {"igen", 4},
+                                                                     {"shdr", 46}}};
+
+// Views into the preset data's body, which must outlive them.
+struct PresetData {
+    Level presets, instruments;
+    Records samples;
+};
+
+std::optional<PresetData> split_preset_data(std::string_view p) {
     std::array<Records, 9> lists{};
-    const std::string_view p(*pdta);
     for (std::size_t pos = 0; pos + 8 <= p.size();) {
         const std::uint32_t length = le32(p, pos + 4);
         if (length > p.size() - pos - 8) return std::nullopt;
@@ -183,18 +187,21 @@ std::optional<TrimmedSoundfont> trim_soundfont(const SoundfontRead& read, std::u
         pos += 8 + std::size_t(length) + (length & 1);
     }
     for (std::size_t i = 0; i < kLists.size(); ++i) lists[i].size = kLists[i].second;
-    const Level presets{lists[0], lists[1], lists[2], lists[3], 24};
-    const Level instruments{lists[4], lists[5], lists[6], lists[7], 20};
-    const Records& samples = lists[8];
-    if (!presets.well_formed() || !instruments.well_formed() || samples.bytes.size() % samples.size != 0 ||
+    const PresetData data{
+        {lists[0], lists[1], lists[2], lists[3], 24}, {lists[4], lists[5], lists[6], lists[7], 20}, lists[8]};
+    const Records& samples = data.samples;
+    if (!data.presets.well_formed() || !data.instruments.well_formed() || samples.bytes.size() % samples.size != 0 ||
         samples.count() == 0)
         return std::nullopt;
+    return data;
+}
 
-    // Each use is resolved to the preset the synthesiser would play for it.
+// Each use resolved to the preset the synthesiser would play for it, with the keys it sounds.
+KeysByPreset keys_by_preset(const Level& presets, const std::vector<SoundfontPresetUse>& uses) {
     std::map<std::pair<int, int>, std::size_t> by_number;
     for (std::size_t h = 0; h < presets.header_count(); ++h)
         by_number.try_emplace({presets.headers.field16(h, 22), presets.headers.field16(h, 20)}, h);
-    std::map<std::size_t, std::bitset<128>> preset_keys;
+    KeysByPreset preset_keys;
     for (const SoundfontPresetUse& use : uses) {
         std::vector<std::pair<int, int>> tries{{use.bank, use.program}};
         if (use.bank == kDrumBank)
@@ -207,61 +214,104 @@ std::optional<TrimmedSoundfont> trim_soundfont(const SoundfontRead& read, std::u
                 break;
             }
     }
+    return preset_keys;
+}
 
-    std::map<long, std::bitset<128>> instrument_keys;
+// The keys each instrument answers through the kept preset zones; nullopt when a kept zone
+// links past the last instrument.
+std::optional<KeysByInstrument> keys_by_instrument(const PresetData& data, const KeysByPreset& preset_keys) {
+    KeysByInstrument instrument_keys;
     bool linked_well = true;
     for (const auto& [h, keys] : preset_keys)
-        kept_zones(presets, h, kInstrument, keys, [&](std::size_t, long target, const std::bitset<128>& k) {
+        kept_zones(data.presets, h, kInstrument, keys, [&](std::size_t, long target, const std::bitset<128>& k) {
             if (target < 0) return;
-            if (std::size_t(target) >= instruments.header_count()) linked_well = false;
+            if (std::size_t(target) >= data.instruments.header_count()) linked_well = false;
             instrument_keys[target] |= k;
         });
     if (!linked_well) return std::nullopt;
+    return instrument_keys;
+}
+
+// The kept presets, their zones linking to the kept instruments by their new numbers.
+LevelWriter write_presets(const Level& presets, const KeysByPreset& preset_keys,
+                          const KeysByInstrument& instrument_keys) {
     std::map<long, std::size_t> instrument_number;
     for (const auto& entry : instrument_keys) instrument_number.emplace(entry.first, instrument_number.size());
-
-    LevelWriter preset_out, instrument_out;
+    LevelWriter out;
     for (const auto& [h, keys] : preset_keys) {
-        preset_out.header(presets, h);
+        out.header(presets, h);
         kept_zones(presets, h, kInstrument, keys, [&](std::size_t b, long, const std::bitset<128>&) {
-            preset_out.zone(presets, b, kInstrument, instrument_number);
+            out.zone(presets, b, kInstrument, instrument_number);
         });
     }
-    preset_out.finish(presets);
+    out.finish(presets);
+    return out;
+}
+
+// The kept instruments, their zones linking to the samples as before (the sample list is kept
+// whole); nullopt when a kept zone links past the last sample.
+std::optional<LevelWriter> write_instruments(const PresetData& data, const KeysByInstrument& instrument_keys) {
+    LevelWriter out;
+    bool linked_well = true;
     for (const auto& [i, keys] : instrument_keys) {
-        instrument_out.header(instruments, std::size_t(i));
-        kept_zones(instruments, std::size_t(i), kSampleId, keys,
+        out.header(data.instruments, std::size_t(i));
+        kept_zones(data.instruments, std::size_t(i), kSampleId, keys,
                    [&](std::size_t b, long target, const std::bitset<128>&) {
-                       if (target >= 0 && std::size_t(target) >= samples.count() - 1) linked_well = false;
-                       instrument_out.zone(instruments, b, kSampleId, {});
+                       if (target >= 0 && std::size_t(target) >= data.samples.count() - 1) linked_well = false;
+                       out.zone(data.instruments, b, kSampleId, {});
                    });
     }
-    instrument_out.finish(instruments);
+    out.finish(data.instruments);
     if (!linked_well) return std::nullopt;
-
-    std::string body = "pdta";
-    put_chunk(body, "phdr", preset_out.headers);
-    put_chunk(body, "pbag", preset_out.bags);
-    put_chunk(body, "pmod", preset_out.mods);
-    put_chunk(body, "pgen", preset_out.gens);
-    put_chunk(body, "inst", instrument_out.headers);
-    put_chunk(body, "ibag", instrument_out.bags);
-    put_chunk(body, "imod", instrument_out.mods);
-    put_chunk(body, "igen", instrument_out.gens);
-    put_chunk(body, "shdr", std::string(samples.bytes));
-
-    TrimmedSoundfont out;
-    out.samples_offset = sdta->first;
-    out.samples_length = sdta->second;
-    if (out.samples_length & 1) out.tail += '\0';
-    put_chunk(out.tail, "LIST", body);
-    out.head = "RIFF";
-    const std::uint64_t riff_size = 4 + info->size() + out.samples_length + out.tail.size();
-    if (riff_size > 0xFFFFFFFFu) return std::nullopt;
-    put32(out.head, std::uint32_t(riff_size));
-    out.head += "sfbk";
-    out.head += *info;
     return out;
+}
+
+std::string preset_data_body(const LevelWriter& presets, const LevelWriter& instruments, const Records& samples) {
+    std::string body = "pdta";
+    put_chunk(body, "phdr", presets.headers);
+    put_chunk(body, "pbag", presets.bags);
+    put_chunk(body, "pmod", presets.mods);
+    put_chunk(body, "pgen", presets.gens);
+    put_chunk(body, "inst", instruments.headers);
+    put_chunk(body, "ibag", instruments.bags);
+    put_chunk(body, "imod", instruments.mods);
+    put_chunk(body, "igen", instruments.gens);
+    put_chunk(body, "shdr", std::string(samples.bytes));
+    return body;
+}
+
+// The new head (RIFF header and INFO) and tail (the rewritten preset data) around the
+// original's sample list; nullopt when the file would outgrow RIFF's 32-bit size.
+std::optional<TrimmedSoundfont> assemble(const SoundfontChunks& chunks, const std::string& preset_data) {
+    TrimmedSoundfont out;
+    out.samples_offset = chunks.samples_offset;
+    out.samples_length = chunks.samples_length;
+    if (out.samples_length & 1) out.tail += '\0';
+    put_chunk(out.tail, "LIST", preset_data);
+    out.head = "RIFF";
+    const std::uint64_t riff_size = 4 + chunks.info.size() + out.samples_length + out.tail.size();
+    if (riff_size > 0xFFFFFFFFu) return std::nullopt;
+    put_le32(out.head, std::uint32_t(riff_size));
+    out.head += "sfbk";
+    out.head += chunks.info;
+    return out;
+}
+
+}  // namespace
+
+std::optional<TrimmedSoundfont> trim_soundfont(const SoundfontRead& read, std::uint64_t file_size,
+                                               const std::vector<SoundfontPresetUse>& uses) {
+    const std::optional<SoundfontChunks> chunks = read_chunks(read, file_size);
+    if (!chunks) return std::nullopt;
+    const std::optional<PresetData> data = split_preset_data(chunks->pdta);
+    if (!data) return std::nullopt;
+    const KeysByPreset preset_keys = keys_by_preset(data->presets, uses);
+    const std::optional<KeysByInstrument> instrument_keys = keys_by_instrument(*data, preset_keys);
+    if (!instrument_keys) return std::nullopt;
+    const LevelWriter presets = write_presets(data->presets, preset_keys, *instrument_keys);
+    const std::optional<LevelWriter> instruments = write_instruments(*data, *instrument_keys);
+    if (!instruments) return std::nullopt;
+    return assemble(*chunks, preset_data_body(presets, *instruments, data->samples));
 }
 
 }  // namespace glimmerfen

@@ -25,8 +25,6 @@ public:
     // event loop while it reports an error) or after it finds nothing more to do.
     void check_exit(std::int16_t force);
 
-    bool exiting() const { return exiting_; }
-
 private:
     void query();
     void remember();

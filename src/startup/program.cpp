@@ -23,15 +23,15 @@
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
 #include "platform_choice.h"
-#include "x11_modes.h"
 #include "settings/saver_option.h"
 #include "standard_options.h"
 #include "wayland/advertised_window_finder.h"
 #include "wayland_modes.h"
 #include "x11/lost_display.h"
-#include "x11/x11_window_finder.h"
 #include "x11/x11_display_api.h"
+#include "x11/x11_window_finder.h"
 #include "x11/x_connection.h"
+#include "x11_modes.h"
 
 namespace glimmerfen {
 
@@ -51,63 +51,66 @@ void keep_standard_streams_open() {
         }
 }
 
-}  // namespace
+// A program started with an empty argv (argc 0) has no arguments, not argv + 1 onwards.
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+}
 
-int run_program(int argc, char** argv) {
-    keep_standard_streams_open();
-    ignore_failed_write_signals();
-    // A program started with an empty argv (argc 0) has no arguments, not argv + 1 onwards.
-    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
-    if (const auto answer = standard_option_answer(args)) {
-        std::fputs(answer->c_str(), stdout);
-        return 0;
-    }
-    quiet_alsa();
-    // A Wayland session natively (under its XWayland the saver would be hidden by native
-    // windows), an X display otherwise; the user may name either.
-    const DesktopPlatform platform = choose_platform(
+// A Wayland session natively (under its XWayland the saver would be hidden by native
+// windows), an X display otherwise; the user may name either.
+DesktopPlatform choose_desktop_platform() {
+    return choose_platform(
         {std::getenv("GLIMMERFEN_PLATFORM"), std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY")});
+}
+
+// A QT_QPA_PLATFORM the user set is kept, unless GLIMMERFEN_PLATFORM names the platform.
+void tell_toolkit_platform(DesktopPlatform platform) {
     if (!qEnvironmentVariableIsEmpty("GLIMMERFEN_PLATFORM") || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qt_platform_name(platform));
-    // Forms and controls are placed in the screen's own pixels (twips / twips per pixel).
-    // The toolkit's scaling above 96 DPI would make every such pixel larger than a real one,
-    // and a preview sized to its pane would overflow it.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
 
-    // Without these checks the toolkit would abort with a core dump.
-    std::optional<XConnection> x;
-    if (platform == DesktopPlatform::x11) {
-        x.emplace();
-        if (!x->connected()) {
-            const QByteArray display = qgetenv("DISPLAY");
-            tell_user(display.isEmpty() ? "X ディスプレイが指定されていません。X のデスクトップの中から起動するか、"
-                                          "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
-                                        : "X ディスプレイ「" + display.toStdString() +
-                                              "」に接続できません。X のデスクトップの中から起動するか、"
-                                              "DISPLAY 環境変数に正しい表示先を設定してください。");
-            return 1;
-        }
-    } else {
-        const std::string socket = wayland_socket_path(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
-        if (socket.empty() || access(socket.c_str(), R_OK | W_OK) != 0) {
-            tell_user("Wayland のコンポジター「" + socket +
-                      "」に接続できません。Wayland のデスクトップの中から起動するか、WAYLAND_DISPLAY "
-                      "環境変数に正しい接続先を設定してください。");
-            return 1;
-        }
+// Forms and controls are placed in the screen's own pixels (twips / twips per pixel).
+// The toolkit's scaling above 96 DPI would make every such pixel larger than a real one,
+// and a preview sized to its pane would overflow it.
+void keep_toolkit_in_screen_pixels() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
+
+// The checks below tell the user what is wrong; without them the toolkit would abort with a
+// core dump.
+bool x_display_connected(const XConnection& x) {
+    if (x.connected()) return true;
+    const QByteArray display = qgetenv("DISPLAY");
+    tell_user(display.isEmpty() ? "X ディスプレイが指定されていません。X のデスクトップの中から起動するか、"
+                                  "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
+                                : "X ディスプレイ「" + display.toStdString() +
+                                      "」に接続できません。X のデスクトップの中から起動するか、"
+                                      "DISPLAY 環境変数に正しい表示先を設定してください。");
+    return false;
+}
+
+bool wayland_compositor_reachable() {
+    const std::string socket = wayland_socket_path(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
+    if (!socket.empty() && access(socket.c_str(), R_OK | W_OK) == 0) return true;
+    tell_user("Wayland のコンポジター「" + socket +
+              "」に接続できません。Wayland のデスクトップの中から起動するか、WAYLAND_DISPLAY "
+              "環境変数に正しい接続先を設定してください。");
+    return false;
+}
+
+// The switches are read from the command line as it was given: the toolkit would take its
+// own options (-reverse, -style, -platform ...) out of argv, and the program would then
+// show a mode where it should end without a window. The toolkit only gets the program's
+// name; it finds the display and its platform in the environment. The toolkit keeps these
+// for its lifetime.
+struct ToolkitArguments {
+    ToolkitArguments(int program_argc, char** program_argv) {
+        static char fallback_name[] = "Glimmerfen.scr";
+        argv[0] = program_argc > 0 && program_argv[0] ? program_argv[0] : fallback_name;
     }
+    int argc = 1;
+    char* argv[2] = {nullptr, nullptr};
+};
 
-    // The switches are read from the command line as it was given: the toolkit would take its
-    // own options (-reverse, -style, -platform ...) out of argv, and the program would then
-    // show a mode where it should end without a window. The toolkit only gets the program's
-    // name; it finds the display and its platform in the environment.
-    const std::string text = argument_text(argc, argv);
-    static char fallback_name[] = "Glimmerfen.scr";
-    int toolkit_argc = 1;
-    char* toolkit_argv[] = {argc > 0 && argv[0] ? argv[0] : fallback_name, nullptr};
-    if (x) end_process_when_toolkit_loses_display(x->display());
-    QApplication app(toolkit_argc, toolkit_argv);
-    if (x) end_process_when_display_is_lost();
+void set_application_defaults() {
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
     // The windows are closed by the system's own unload logic, not by the toolkit.
@@ -115,58 +118,57 @@ int run_program(int argc, char** argv) {
     use_japanese_toolkit_texts();
     // libmpv needs C number formatting; the toolkit sets the user's locale when it starts.
     std::setlocale(LC_NUMERIC, "C");
+}
 
-    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
-    // (music closed, windows gone) runs before the process ends. Made before the modes, so
-    // that it outlives their teardown: a signal then is taken, not fatal.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
-
+// The platform's side of the modes: how other windows are found, and who shows the forms.
+// Exactly one of x11 and wayland is set.
+struct PlatformModes {
     std::unique_ptr<WindowFinder> finder;
-    std::unique_ptr<X11Modes> x11_modes;
-    std::unique_ptr<WaylandModes> wayland_modes;
+    std::unique_ptr<X11Modes> x11;
+    std::unique_ptr<WaylandModes> wayland;
+
+    ModeLauncher& launcher() const { return x11 ? static_cast<ModeLauncher&>(*x11) : *wayland; }
+};
+
+PlatformModes make_platform_modes(std::optional<XConnection>& x) {
+    PlatformModes modes;
     if (x) {
-        finder = std::make_unique<X11WindowFinder>(*x);
-        x11_modes = std::make_unique<X11Modes>(*x);
+        modes.finder = std::make_unique<X11WindowFinder>(*x);
+        modes.x11 = std::make_unique<X11Modes>(*x);
     } else {
-        finder = std::make_unique<AdvertisedWindowFinder>();
-        wayland_modes = std::make_unique<WaylandModes>();
+        modes.finder = std::make_unique<AdvertisedWindowFinder>();
+        modes.wayland = std::make_unique<WaylandModes>();
     }
-    ModeLauncher& launcher = x11_modes ? static_cast<ModeLauncher&>(*x11_modes) : *wayland_modes;
-    IniSettingsStore store(IniSettingsStore::user_file_path());
-    StartupServices services{
-        *finder,
-        [&x] {
-            // The primary monitor's size: X11's own answer, or the toolkit's on Wayland.
-            const QRect primary =
-                x ? X11DisplayApi(*x).desktop().primary : QGuiApplication::primaryScreen()->geometry();
-            return ScreenMetrics{primary.width(), primary.height()};
-        },
-        store,
-        text,
-        [] { QCoreApplication::processEvents(); },
-        launcher,
-    };
-    AppState state;
-    if (is_host_request(args)) {
-        // A desktop host (XScreenSaver and the like) hands over a window to draw in.
-        const auto host = host_window(args, std::getenv("XSCREENSAVER_WINDOW"));
-        if (!host) {
-            tell_user(
-                "--window-id のあとに、描く先のウィンドウの ID（10 進数か 0x で始まる 16 進数）を指定してください。");
-            return 1;
-        }
-        if (!x11_modes) {
-            tell_user(
-                "--window-id の描く先は X11 のウィンドウ ID ですが、Wayland のセッションにはそのようなウィンドウが"
-                "ありません。X のデスクトップで使うか、GLIMMERFEN_PLATFORM=x11 を設定して XWayland で"
-                "起動してください。");
-            return 1;
-        }
-        load_option(state.option, store);
-        if (!x11_modes->run_hosted_saver(state, host->window)) return 0;
-        return QApplication::exec();
+    return modes;
+}
+
+// The primary monitor's size: X11's own answer, or the toolkit's on Wayland.
+ScreenMetrics primary_monitor(std::optional<XConnection>& x) {
+    const QRect primary = x ? X11DisplayApi(*x).desktop().primary : QGuiApplication::primaryScreen()->geometry();
+    return ScreenMetrics{primary.width(), primary.height()};
+}
+
+// A desktop host (XScreenSaver and the like) hands over a window to draw in. The exit code.
+int run_hosted(const std::vector<std::string>& args, X11Modes* x11_modes, AppState& state, SettingsStore& store) {
+    const auto host = host_window(args, std::getenv("XSCREENSAVER_WINDOW"));
+    if (!host) {
+        tell_user("--window-id のあとに、描く先のウィンドウの ID（10 進数か 0x で始まる 16 進数）を指定してください。");
+        return 1;
     }
+    if (!x11_modes) {
+        tell_user(
+            "--window-id の描く先は X11 のウィンドウ ID ですが、Wayland のセッションにはそのようなウィンドウが"
+            "ありません。X のデスクトップで使うか、GLIMMERFEN_PLATFORM=x11 を設定して XWayland で"
+            "起動してください。");
+        return 1;
+    }
+    load_option(state.option, store);
+    if (!x11_modes->run_hosted_saver(state, host->window)) return 0;
+    return QApplication::exec();
+}
+
+// The system's own start, from its command line. The exit code.
+int run_started(AppState& state, StartupServices& services) {
     switch (app_start(state, services)) {
         case StartResult::immediate_end:
         case StartResult::no_window:
@@ -175,6 +177,52 @@ int run_program(int argc, char** argv) {
             break;
     }
     return QApplication::exec();
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv) {
+    keep_standard_streams_open();
+    ignore_failed_write_signals();
+    const std::vector<std::string> args = program_arguments(argc, argv);
+    if (const auto answer = standard_option_answer(args)) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
+    quiet_alsa();
+    const DesktopPlatform platform = choose_desktop_platform();
+    tell_toolkit_platform(platform);
+    keep_toolkit_in_screen_pixels();
+
+    std::optional<XConnection> x;
+    if (platform == DesktopPlatform::x11) {
+        x.emplace();
+        if (!x_display_connected(*x)) return 1;
+    } else if (!wayland_compositor_reachable()) {
+        return 1;
+    }
+
+    const std::string text = argument_text(argc, argv);
+    ToolkitArguments toolkit_args(argc, argv);
+    if (x) end_process_when_toolkit_loses_display(x->display());
+    QApplication app(toolkit_args.argc, toolkit_args.argv);
+    if (x) end_process_when_display_is_lost();
+    set_application_defaults();
+
+    // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
+    // (music closed, windows gone) runs before the process ends. Made before the modes, so
+    // that it outlives their teardown: a signal then is taken, not fatal.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
+
+    const PlatformModes modes = make_platform_modes(x);
+    IniSettingsStore store(IniSettingsStore::user_file_path());
+    const auto screen = [&x] { return primary_monitor(x); };
+    const auto process_pending_events = [] { QCoreApplication::processEvents(); };
+    StartupServices services{*modes.finder, screen, store, text, process_pending_events, modes.launcher()};
+    AppState state;
+    if (is_host_request(args)) return run_hosted(args, modes.x11.get(), state, store);
+    return run_started(state, services);
 }
 
 }  // namespace glimmerfen

@@ -15,8 +15,6 @@
 namespace glimmerfen {
 namespace {
 
-// The window's caption: _NET_WM_NAME first, because XFetchName gives nothing for a title
-// outside Latin-1, then WM_NAME. Empty optional when the window has neither.
 bool is_minimised(Display* d, Window w) {
     const Atom wm_state = XInternAtom(d, "WM_STATE", False);
     Atom type = None;
@@ -32,6 +30,8 @@ bool is_minimised(Display* d, Window w) {
     return iconic;
 }
 
+// The window's caption: _NET_WM_NAME first, because XFetchName gives nothing for a title
+// outside Latin-1, then WM_NAME. Empty optional when the window has neither.
 std::optional<std::string> caption_of(Display* d, Window w) {
     static const Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
     static const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);

@@ -6,14 +6,13 @@
 #include <cmath>
 #include <vector>
 
+#include "mci/little_endian.h"
+
 namespace glimmerfen::testing {
 namespace {
 
 void put_be(QByteArray& b, std::uint32_t v, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) b.append(char((v >> (8 * i)) & 0xFF));
-}
-void put_le(QByteArray& b, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b.append(char((v >> (8 * i)) & 0xFF));
 }
 void put_vlq(QByteArray& b, std::uint32_t v) {
     QByteArray rev;
@@ -133,8 +132,8 @@ QString write_cd_image(const QString& stem, const std::vector<int>& track_second
         const int frames = track_seconds[t] * 44100;
         for (int i = 0; i < frames; ++i) {
             const auto v = t == 0 ? 0 : std::int16_t(8000 * std::sin(2 * M_PI * 440.0 * i / 44100.0));
-            put_le(bin, std::uint16_t(v), 2);
-            put_le(bin, std::uint16_t(v), 2);
+            put_le16(bin, std::uint16_t(v));
+            put_le16(bin, std::uint16_t(v));
         }
     }
     if (!write_all(stem + ".bin", bin) || !write_all(stem + ".cue", cue.toUtf8())) return {};
@@ -143,16 +142,16 @@ QString write_cd_image(const QString& stem, const std::vector<int>& track_second
 
 bool write_cda(const QString& path, int track) {
     QByteArray b("RIFF");
-    put_le(b, 36, 4);
+    put_le32(b, 36);
     b.append("CDDAfmt ");
-    put_le(b, 24, 4);
-    put_le(b, 1, 2);  // version
-    put_le(b, std::uint32_t(track), 2);
-    put_le(b, 0x1234ABCD, 4);  // disc serial
-    put_le(b, 0, 4);
-    put_le(b, 0, 4);
-    put_le(b, 0, 4);
-    put_le(b, 0, 4);
+    put_le32(b, 24);
+    put_le16(b, 1);  // version
+    put_le16(b, std::uint16_t(track));
+    put_le32(b, 0x1234ABCD);  // disc serial
+    put_le32(b, 0);
+    put_le32(b, 0);
+    put_le32(b, 0);
+    put_le32(b, 0);
     return write_all(path, b);
 }
 

@@ -13,18 +13,10 @@
 namespace glimmerfen {
 namespace {
 
-void put16(std::string& out, int v) {
-    out += char(v & 0xFF);
-    out += char(v >> 8 & 0xFF);
-}
-void put32(std::string& out, std::uint32_t v) {
-    put16(out, int(v & 0xFFFF));
-    put16(out, int(v >> 16));
-}
 std::string name20(const std::string& name) { return (name + std::string(20, '\0')).substr(0, 20); }
 std::string chunk(const std::string& id, const std::string& body) {
     std::string out = id;
-    put32(out, std::uint32_t(body.size()));
+    put_le32(out, std::uint32_t(body.size()));
     return out + body + (body.size() % 2 ? std::string(1, '\0') : "");
 }
 
@@ -46,35 +38,35 @@ constexpr int kInstrument = 41, kSampleId = 53, kKeyRange = 43;
 std::string level(const std::vector<Header>& headers, bool presets, const char* ids[4]) {
     std::string h, bags, mods, gens;
     const auto bag = [&] {
-        put16(bags, int(gens.size() / 4));
-        put16(bags, int(mods.size() / 10));
+        put_le16(bags, int(gens.size() / 4));
+        put_le16(bags, int(mods.size() / 10));
     };
     for (const Header& header : headers) {
         h += name20(header.name);
         if (presets) {
-            put16(h, header.program);
-            put16(h, header.bank);
+            put_le16(h, header.program);
+            put_le16(h, header.bank);
         }
-        put16(h, int(bags.size() / 4));
+        put_le16(h, int(bags.size() / 4));
         if (presets) h += std::string(12, '\0');
         for (const Zone& z : header.zones) {
             bag();
             if (z.modulated) mods += std::string("\x02\x05\x30\x00\x10\x00\x00\x00\x00\x00", 10);
             if (z.lo <= z.hi) {
-                put16(gens, kKeyRange);
-                put16(gens, z.lo | z.hi << 8);
+                put_le16(gens, kKeyRange);
+                put_le16(gens, z.lo | z.hi << 8);
             }
-            put16(gens, 48);  // an attenuation, so that every zone has a generator of its own
-            put16(gens, 10);
+            put_le16(gens, 48);  // an attenuation, so that every zone has a generator of its own
+            put_le16(gens, 10);
             if (z.link >= 0) {
-                put16(gens, presets ? kInstrument : kSampleId);
-                put16(gens, z.link);
+                put_le16(gens, presets ? kInstrument : kSampleId);
+                put_le16(gens, z.link);
             }
         }
     }
     h += name20(presets ? "EOP" : "EOI");
     if (presets) h += std::string(4, '\0');
-    put16(h, int(bags.size() / 4));
+    put_le16(h, int(bags.size() / 4));
     if (presets) h += std::string(12, '\0');
     bag();
     mods += std::string(10, '\0');
@@ -98,7 +90,7 @@ std::string soundfont(const std::vector<Header>& presets = kPresets,
     std::string shdr;
     for (int s = 0; s < 5; ++s) {
         shdr += name20(s < 4 ? "s" + std::to_string(s) : "EOS");
-        for (int f = 0; f < 5; ++f) put32(shdr, std::uint32_t(s * 100 + f));
+        for (int f = 0; f < 5; ++f) put_le32(shdr, std::uint32_t(s * 100 + f));
         shdr += std::string(6, '\0');
     }
     const std::string info = chunk("LIST", "INFO" + chunk("ifil", std::string("\x02\x00\x01\x00", 4)));
