@@ -113,7 +113,9 @@ void X11DisplayApi::reset_server_saver() {
 void X11DisplayApi::follow(DisplayChanges changes, HWND window) {
     changes_ = std::move(changes);
     window_ = window;
+    // A new context drops the calls still on their way from an earlier follow.
     context_ = std::make_unique<QObject>();
+    desktop_pending_ = asleep_pending_ = false;
     Display* d = x_.display();
     if (d) {
         XEventPump& events = x_.events();
@@ -135,7 +137,8 @@ void X11DisplayApi::follow(DisplayChanges changes, HWND window) {
     }
     // A server without DPMS never powers the monitor down: nothing to look at.
     monitor_was_on_ = monitor_on_ ? monitor_on_() : std::nullopt;
-    if (monitor_was_on_) {
+    power_look_.reset();
+    if (monitor_was_on_.has_value()) {
         power_look_ = std::make_unique<QTimer>();
         QObject::connect(power_look_.get(), &QTimer::timeout, context_.get(), [this] { look_at_power(); });
         power_look_->start(kPowerLookMs);

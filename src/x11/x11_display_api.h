@@ -2,7 +2,7 @@
 // DisplayApi over the program's Xlib connection: RandR monitors (the emulated or real
 // Xinerama heads where RandR has none), MIT-SCREEN-SAVER and DPMS. Changes come as the
 // server's events (RandR, the root's and the followed window's structure, the saver's
-// notify); only DPMS, which sends none here, is looked at on a timer.
+// notify); only DPMS, whose events this Xext cannot select, is looked at on a timer.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -10,7 +10,8 @@
 namespace glimmerfen {
 
 XEventPump::XEventPump(Display* display)
-    : display_(display), notifier_(std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read)) {
+    : display_(display),
+      notifier_(std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read)) {
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { drain(); });
     // Events that Xlib read along with a reply wait in its queue, where the socket no longer
     // shows them: look there each time the event loop is about to sleep.

@@ -189,7 +189,6 @@ TEST(DisplayApiE2E, TellsTheMonitorsPowerWithinItsLookAndOnlyWithDpms) {
     ASSERT_TRUE(told.comes(told.asleep, 2, Ms(2 * X11DisplayApi::kPowerLookMs))) << "powered on";
     EXPECT_FALSE(api.asleep());
 
-
     // Without DPMS the power is asked once, at the start, and never again.
     int dark_looks = 0;
     X11DisplayApi without_dpms(*connection, [&] {

@@ -204,7 +204,8 @@ TEST(Form1, CoversEveryMonitorLaysOutOnThePrimaryAndFollowsWhatTheDisplayTells) 
     EXPECT_FALSE(movie->Paused());
 
     // The primary monitor moved to the left and grew: the cover and the layout follow.
-    api->now = {QRect(0, 0, 3840, 1200), QRect(0, 0, 2560, 1200), {QRect(0, 0, 2560, 1200), QRect(2560, 0, 1280, 1024)}};
+    api->now = {
+        QRect(0, 0, 3840, 1200), QRect(0, 0, 2560, 1200), {QRect(0, 0, 2560, 1200), QRect(2560, 0, 1280, 1024)}};
     api->tell.desktop();
     EXPECT_EQ(form->geometry(), QRect(0, 0, 3840, 1200));
     EXPECT_EQ(label->pos(), QPoint(0, 0));
