@@ -53,6 +53,8 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     Timer3.setInterval(500);
     connect(&Timer3, &QTimer::timeout, this, [this] { set_caption(); });
     Timer2.setInterval(100);
+    Timer2.setObjectName(QStringLiteral("Timer2"));
+    Timer2.setParent(this);  // a member still: it goes before the children are deleted
     connect(&Timer2, &QTimer::timeout, this, [this] {
         if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::loop_check);
     });
@@ -84,7 +86,6 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     // sees the caret, and motion over another client's window.
     qApp->installEventFilter(this);
 
-    Timer2.start();
     Timer1.start();
 }
 
@@ -153,7 +154,12 @@ void Form1::init_dat() {
     place_controls();
     laid_out_ = true;
 
-    if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::start);
+    if (!option_.BgmName.isEmpty()) {
+        music_.bgm_ctl(BgmPlayer::start);
+        // The loop check runs from the moment the music plays; the exit sequence stops the
+        // music and then the timer. An input while the music opened may have ended the form.
+        if (music_.bgm_on() && !unloaded_) Timer2.start();
+    }
 }
 
 void Form1::place_late_movie(const QSize& natural) {
@@ -252,7 +258,6 @@ void Form1::unload() {
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
-    follow_display_.stop();
     picfocus->releaseKeyboard();
     if (covers_) covers_->close_all();
     hide();

@@ -1,7 +1,8 @@
 #pragma once
 // Form1: the screen saver's window. It covers the screen, plays the movie through
 // MediaPlayer1, shows the caption in lbl_Show, holds the keyboard in picfocus and runs the
-// three timers: Timer1 the activity watch, Timer2 the music's loop check, Timer3 the clock.
+// three timers: Timer1 the activity watch, Timer2 the music's loop check (only while music
+// plays: without it the program would wake ten times a second for nothing), Timer3 the clock.
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -27,14 +28,14 @@ class WindowApi;
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    // Loading the form: the controls with their design settings, Timer1 and Timer2 running.
+    // Loading the form: the controls with their design settings, Timer1 running.
     // `option` is the process's settings record; it outlives the form.
     Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<CursorApi> cursor,
           std::unique_ptr<MciService> mci);
     ~Form1() override;
 
     // The X screen's monitors and its sleep, given before the form is shown. Without it the
-    // form covers the run's window and never pauses the movie.
+    // form covers the run's window, follows no change and never pauses the movie.
     void use_display(std::unique_ptr<DisplayApi> display);
 
     // The start sequence: sized and parked off the screen, focus, the pointer hidden, the
@@ -73,9 +74,10 @@ private:
     // whenever the stage changes.
     void place_controls();
     void apply_caption_font();
-    // Follows the monitors (or the host's window) and the display's sleep.
-    void follow_display(HWND host, WindowApi* windows);
+    // Follows the monitors (or the host's window) and the display's sleep as they change.
     void start_following(HWND host, WindowApi* windows);
+    void follow_stage(HWND host, WindowApi* windows);
+    void follow_sleep();
     void unload();
     bool on_bare_window(const QPointF& pos) const;
 
@@ -100,7 +102,6 @@ private:
     bool caption_on_ = false;
     bool laid_out_ = false;
     bool paused_ = false;
-    QTimer follow_display_;
     bool pressed_on_bare_window_ = false;
     bool unloaded_ = false;
 };

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "fake_cursor_api.h"
@@ -22,13 +24,16 @@ using glimmerfen::test::FakeCursorApi;
 
 namespace {
 
+// Every command succeeds, but an open when `open_fails`; a status reply is empty (not
+// "playing"), so each loop check plays the music again.
 struct CountingMci : MciService {
     std::vector<std::string>* sent;
-    explicit CountingMci(std::vector<std::string>* log) : sent(log) {}
+    bool open_fails = false;
+    explicit CountingMci(std::vector<std::string>* log, bool fail_open = false) : sent(log), open_fails(fail_open) {}
     MCIERROR mciSendStringA(const char* command, char* reply, unsigned capacity, HWND) override {
         sent->push_back(command);
         if (reply && capacity) reply[0] = '\0';
-        return 0;
+        return open_fails && std::string(command).rfind("open ", 0) == 0 ? 263 : 0;
     }
     bool mciExecute(const char* command) override {
         sent->push_back(command);
@@ -46,17 +51,30 @@ SaverRun screen_run() {
     return run;
 }
 
-// Two monitors, the primary one on the right; the display asleep when the test says.
+// Two monitors, the primary one on the right, until the test changes them; the display
+// asleep when the test says. Every question is counted, and what the form asks to be told
+// is kept for the test to tell.
 struct FakeDisplay : DisplayApi {
-    bool* asleep_now;
-    int* resets;
-    FakeDisplay(bool* asleep, int* reset_count) : asleep_now(asleep), resets(reset_count) {}
+    Desktop now{
+        QRect(0, 0, 3200, 1080), QRect(1280, 0, 1920, 1080), {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)}};
+    bool asleep_now = false;
+    int resets = 0;
+    int questions = 0;
+    int follows = 0;
+    DisplayChanges tell;
     Desktop desktop() override {
-        return {
-            QRect(0, 0, 3200, 1080), QRect(1280, 0, 1920, 1080), {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)}};
+        ++questions;
+        return now;
     }
-    bool asleep() override { return *asleep_now; }
-    void reset_server_saver() override { ++*resets; }
+    bool asleep() override {
+        ++questions;
+        return asleep_now;
+    }
+    void reset_server_saver() override { ++resets; }
+    void follow(DisplayChanges changes, HWND) override {
+        ++follows;
+        tell = std::move(changes);
+    }
 };
 
 bool within_seconds(const std::function<bool()>& condition) {
@@ -147,18 +165,18 @@ TEST(Form1, PointerMotionIsComparedAsItComesOverAnyOfItsWindows) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST(Form1, CoversEveryMonitorLaysOutOnThePrimaryAndRestsWhileTheDisplaySleeps) {
+TEST(Form1, CoversEveryMonitorLaysOutOnThePrimaryAndFollowsWhatTheDisplayTells) {
     SaverOption option;
     option.PlaySize = 3;
     option.Strflg = 1;
     option.LblStr = "caption";
     option.LblPos = 0;
-    bool asleep = false;
-    int resets = 0;
     std::vector<std::string> mci_log;
     QPointer<Form1> form =
         new Form1(option, screen_run(), std::make_unique<FakeCursorApi>(), std::make_unique<CountingMci>(&mci_log));
-    form->use_display(std::make_unique<FakeDisplay>(&asleep, &resets));
+    auto display = std::make_unique<FakeDisplay>();
+    FakeDisplay* api = display.get();
+    form->use_display(std::move(display));
     form->set_form1();
 
     EXPECT_EQ(form->geometry(), QRect(0, 0, 3200, 1080));
@@ -168,14 +186,75 @@ TEST(Form1, CoversEveryMonitorLaysOutOnThePrimaryAndRestsWhileTheDisplaySleeps) 
     EXPECT_EQ(label->pos(), QPoint(1280, 0)) << "the caption in the primary's top-left corner";
     EXPECT_EQ(movie->geometry(), QRect(1280, label->height(), 1920, 1080 - label->height()))
         << "full screen is the primary monitor, below the caption";
-    EXPECT_EQ(resets, 1) << "the server's saver turned off at the start";
+    EXPECT_EQ(api->resets, 1) << "the server's saver turned off at the start";
+    ASSERT_EQ(api->follows, 1);
+    ASSERT_TRUE(api->tell.desktop && api->tell.asleep);
 
-    asleep = true;
-    EXPECT_TRUE(within_seconds([&] { return movie->Paused(); }));
-    asleep = false;
-    EXPECT_TRUE(within_seconds([&] { return !movie->Paused(); }));
-    EXPECT_EQ(resets, 1) << "and never again";
-    delete form.data();
+    // Nothing told, nothing asked: the form does not look at the display on a timer.
+    const int asked = api->questions;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(api->questions, asked);
+
+    api->asleep_now = true;
+    api->tell.asleep();
+    EXPECT_TRUE(movie->Paused());
+    api->asleep_now = false;
+    api->tell.asleep();
+    EXPECT_FALSE(movie->Paused());
+
+    // The primary monitor moved to the left and grew: the cover and the layout follow.
+    api->now = {
+        QRect(0, 0, 3840, 1200), QRect(0, 0, 2560, 1200), {QRect(0, 0, 2560, 1200), QRect(2560, 0, 1280, 1024)}};
+    api->tell.desktop();
+    EXPECT_EQ(form->geometry(), QRect(0, 0, 3840, 1200));
+    EXPECT_EQ(label->pos(), QPoint(0, 0));
+    EXPECT_EQ(movie->geometry(), QRect(0, label->height(), 2560, 1200 - label->height()));
+    EXPECT_EQ(api->resets, 1) << "and never again";
+
+    // Told after the end (the display's calls are queued), the form does nothing more.
+    press_key_on(form->findChild<FocusBox*>());
+    ASSERT_TRUE(form->unloaded());
+    const int at_end = api->questions;
+    api->tell.desktop();
+    api->tell.asleep();
+    EXPECT_EQ(api->questions, at_end);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+// The loop check wakes the program only while music plays: from a successful start to the
+// exit sequence's stop, and there it plays an ended file again.
+TEST(Form1, TheMusicsLoopCheckRunsOnlyWhileMusicPlays) {
+    struct Case {
+        const char* music;
+        bool open_fails;
+        bool checked;
+    } cases[] = {{"", false, false}, {"song.wav", true, false}, {"song.wav", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.music + std::string(c.open_fails ? " that fails to open" : ""));
+        SaverOption option;
+        option.BgmName = c.music;
+        std::vector<std::string> mci_log;
+        QPointer<Form1> form = new Form1(option, screen_run(), std::make_unique<FakeCursorApi>(),
+                                         std::make_unique<CountingMci>(&mci_log, c.open_fails));
+        auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer2"));
+        ASSERT_NE(timer, nullptr);
+        EXPECT_FALSE(timer->isActive()) << "not before the music starts";
+        form->set_form1();
+        EXPECT_EQ(timer->isActive(), c.checked);
+        if (c.checked) {
+            EXPECT_EQ(timer->interval(), 100);
+            EXPECT_TRUE(within_seconds([&] { return mci_log.back() == "play bgm notify" && mci_log.size() > 4; }))
+                << "an ended file is played again";
+            EXPECT_NE(std::find(mci_log.begin(), mci_log.end(), "seek bgm to start"), mci_log.end());
+        }
+        press_key_on(form->findChild<FocusBox*>());
+        ASSERT_TRUE(form->unloaded());
+        EXPECT_FALSE(timer->isActive()) << "stopped with the music";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull());
+    }
 }
 
 // A movie whose natural size the player learns only after its wait (here no file at all,
