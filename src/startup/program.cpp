@@ -23,15 +23,15 @@
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
 #include "platform_choice.h"
-#include "x11_modes.h"
-#include "settings/saver_option.h"
+#include "rules/saver_option.h"
 #include "standard_options.h"
 #include "wayland/advertised_window_finder.h"
 #include "wayland_modes.h"
 #include "x11/lost_display.h"
-#include "x11/x11_window_finder.h"
 #include "x11/x11_display_api.h"
+#include "x11/x11_window_finder.h"
 #include "x11/x_connection.h"
+#include "x11_modes.h"
 
 namespace glimmerfen {
 
