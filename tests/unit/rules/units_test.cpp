@@ -20,17 +20,23 @@ TEST(Twips, ToWholePixels) {
     struct Case {
         double twips, per_pixel;
         int pixels;
+        const char* why;
     } cases[] = {
-        {5190, 15, 346},      {7, 15, 0},                                    // 0.47 pixel
-        {8, 15, 1},                                                          // 0.53 pixel
-        {22.5, 15, 2},                                                       // a half goes away from zero
-        {-22.5, 15, -2},      {-37.5, 15, -3},     {645, 1440.0 / 106, 47},  // 47.48 at 106 DPI
-        {-750, 15, -50},      {1e12, 15, INT_MAX},                           // held at the limits of int
-        {-1e12, 15, INT_MIN}, {100, 0, INT_MAX},   {0, 0, 0},                // no number
-        {NAN, 15, 0},
+        {5190, 15, 346, "whole"},
+        {7, 15, 0, "0.47 pixel"},
+        {8, 15, 1, "0.53 pixel"},
+        {22.5, 15, 2, "a half goes upwards"},
+        {-22.5, 15, -1, "a half goes upwards, left of the screen too"},
+        {-37.5, 15, -2, "-2.5"},
+        {-750, 15, -50, "negative, whole"},
+        {645, 1440.0 / 106, 47, "47.48 pixels at 106 DPI"},
+        {1e12, 15, INT_MAX, "held at the limit of int"},
+        {-1e12, 15, INT_MIN, "held at the limit of int"},
+        {100, 0, INT_MAX, "no factor: infinitely many"},
+        {0, 0, 0, "no number"},
+        {NAN, 15, 0, "no number"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(twips_to_pixels(c.twips, c.per_pixel), c.pixels) << c.twips << " / " << c.per_pixel;
+    for (const Case& c : cases) EXPECT_EQ(twips_to_pixels(c.twips, c.per_pixel), c.pixels) << c.twips << ": " << c.why;
 }
 
 TEST(Pixels16, HeldAtTheLimitsOf16Bits) {
