@@ -30,8 +30,9 @@ QString first_separator(const QString& format, const QString& fallback) {
 
 }  // namespace
 
-double twips_per_pixel_x() { return screen() ? twips_per_pixel(screen()->logicalDotsPerInchX()) : 15.0; }
-double twips_per_pixel_y() { return screen() ? twips_per_pixel(screen()->logicalDotsPerInchY()) : 15.0; }
+// No screen: the rule's DPI for an unknown one.
+double twips_per_pixel_x() { return twips_per_pixel(screen() ? screen()->logicalDotsPerInchX() : 0); }
+double twips_per_pixel_y() { return twips_per_pixel(screen() ? screen()->logicalDotsPerInchY() : 0); }
 
 double screen_width_twips() { return screen() ? screen()->size().width() * twips_per_pixel_x() : 0.0; }
 double screen_height_twips() { return screen() ? screen()->size().height() * twips_per_pixel_y() : 0.0; }
