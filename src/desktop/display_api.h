@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 

@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <string>
 
+#include "rules/clock_pattern.h"
+
 namespace glimmerfen {
 
-// Twips are 1/1440 inch; a pixel is 1440 / logical DPI twips (15 at 96 DPI).
+// The primary screen's twips per pixel by its logical DPI (rules/twips.h).
 double twips_per_pixel_x();
 double twips_per_pixel_y();
 
@@ -28,9 +30,12 @@ QString program_folder();
 // What follows the program's name on the command line: the arguments joined by single spaces.
 std::string argument_text(int argc, const char* const* argv);
 
-// Formats a moment by a pattern of the toolkit: "yyyy" year, "mm" month (minute right
-// after "hh"), "dd" day, "hh" hour 00-23, "nn" minute, "ss" second; "/" and ":" print the
-// locale's date and time separators. Other characters stand as they are.
+// A moment and a locale as the clock pattern's rule takes them (rules/clock_pattern.h).
+ClockReading clock_reading(const QDateTime& when);
+ClockSeparators clock_separators(const QLocale& locale);
+
+// Formats a moment by a pattern of the toolkit, by the rule of rules/clock_pattern.h with
+// the locale's date and time separators.
 QString format_by_pattern(const QDateTime& when, const QString& pattern, const QLocale& locale = QLocale());
 
 // The separators the locale puts between the parts of a short date and of a time.

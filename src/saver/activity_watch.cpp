@@ -1,8 +1,8 @@
 #include "activity_watch.h"
 
-#include "cursor_count.h"
-#include "music/bgm_player.h"
 #include "desktop/cursor_api.h"
+#include "music/bgm_player.h"
+#include "rules/cursor_count.h"
 
 namespace glimmerfen {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 

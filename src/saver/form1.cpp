@@ -8,7 +8,8 @@
 
 #include "caption_label.h"
 #include "caption_text.h"
-#include "cursor_count.h"
+#include "desktop/cursor_api.h"
+#include "desktop/display_api.h"
 #include "focus_box.h"
 #include "mci/mci.h"
 #include "move_ctl.h"
@@ -16,23 +17,19 @@
 #include "platform/colour_value.h"
 #include "platform/toolkit.h"
 #include "platform/windowing_system.h"
-#include "play_layout.h"
 #include "player/media_player.h"
+#include "rules/cursor_count.h"
+#include "rules/pixels16.h"
+#include "rules/play_layout.h"
+#include "rules/twips.h"
 #include "saver_window.h"
-#include "desktop/cursor_api.h"
-#include "desktop/display_api.h"
 
 namespace glimmerfen {
 namespace {
 
-// A control's size as the 16-bit pixel count of the layout. Widget sizes never leave that
-// range on X11 (a window is at most 32767 pixels wide), so this only guards the type.
-std::int16_t size16(int pixels) { return static_cast<std::int16_t>(std::clamp(pixels, -32768, 32767)); }
-
 // Design sizes are in twips; controls on Form1 are placed in pixels.
 QSize design_size(int w_twips, int h_twips) {
-    return {static_cast<int>(std::lround(w_twips / twips_per_pixel_x())),
-            static_cast<int>(std::lround(h_twips / twips_per_pixel_y()))};
+    return {twips_to_pixels(w_twips, twips_per_pixel_x()), twips_to_pixels(h_twips, twips_per_pixel_y())};
 }
 
 }  // namespace
@@ -43,7 +40,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
       run_(run),
       cursor_(std::move(cursor)),
       mci_(std::move(mci)),
-      music_(*mci_, option.BgmName),
+      music_(*mci_, QString::fromStdString(option.BgmName)),
       watch_(*cursor_, music_, [this] { unload(); }) {
     prepare_saver_window(*this);
     QFont design_font(QStringLiteral("System"));
@@ -56,7 +53,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     Timer2.setObjectName(QStringLiteral("Timer2"));
     Timer2.setParent(this);  // a member still: it goes before the children are deleted
     connect(&Timer2, &QTimer::timeout, this, [this] {
-        if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::loop_check);
+        if (!option_.BgmName.empty()) music_.bgm_ctl(BgmPlayer::loop_check);
     });
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, [this] {
@@ -144,9 +141,9 @@ void Form1::init_dat() {
 
     if (option_.Muteflg != 0) MediaPlayer1->setMute(true);
     MediaPlayer1->setVolume(option_.MovVol);
-    MediaPlayer1->setFileName(option_.MovName);
-    nat_w_ = size16(MediaPlayer1->width());
-    nat_h_ = size16(MediaPlayer1->height());
+    MediaPlayer1->setFileName(QString::fromStdString(option_.MovName));
+    nat_w_ = pixels16(MediaPlayer1->width());
+    nat_h_ = pixels16(MediaPlayer1->height());
     MediaPlayer1->setAutoSize(false);
 
     caption_on_ = (option_.Dateflg | option_.Timeflg | option_.Strflg) != 0;
@@ -154,7 +151,7 @@ void Form1::init_dat() {
     place_controls();
     laid_out_ = true;
 
-    if (!option_.BgmName.isEmpty()) {
+    if (!option_.BgmName.empty()) {
         music_.bgm_ctl(BgmPlayer::start);
         // The loop check runs from the moment the music plays; the exit sequence stops the
         // music and then the timer. An input while the music opened may have ended the form.
@@ -166,8 +163,8 @@ void Form1::place_late_movie(const QSize& natural) {
     // The movie took longer to open than the player waits (a slow share, a disk spinning
     // up), and the layout was made with the player's design size. Made again with the
     // natural size, caption room included, the screen ends as if it had come in time.
-    nat_w_ = size16(natural.width());
-    nat_h_ = size16(natural.height());
+    nat_w_ = pixels16(natural.width());
+    nat_h_ = pixels16(natural.height());
     if (laid_out_) place_controls();
 }
 
@@ -182,7 +179,7 @@ void Form1::setup_caption() {
 
 void Form1::apply_caption_font() {
     QFont f = lbl_Show->font();
-    f.setFamily(option_.LblFontName);
+    f.setFamily(QString::fromStdString(option_.LblFontName));
     // A size the toolkit cannot take (0 or less) leaves the label at the window's own size.
     f.setPointSizeF((option_.LblFontSize > 0 ? option_.LblFontSize : font().pointSizeF()) * stage_.scale);
     // Bold and italic are only ever switched on: the label starts plain.
@@ -195,7 +192,7 @@ void Form1::place_controls() {
     const QPoint origin = stage_.screen.topLeft();
     const double scale = stage_.scale;
     auto scaled = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
-    const std::int16_t scr_w = size16(stage_.screen.width()), scr_h = size16(stage_.screen.height());
+    const std::int16_t scr_w = pixels16(stage_.screen.width()), scr_h = pixels16(stage_.screen.height());
 
     // Unset values keep the natural size and the screen's top-left corner.
     const PlayerPlacement place = play_size_placement(option_.PlaySize, nat_w_, nat_h_, scr_w, scr_h);
@@ -209,7 +206,7 @@ void Form1::place_controls() {
         apply_caption_font();
         // The corner of the screen as drawn: the label's size is already the drawn one.
         const LabelPlacement corner = caption_corner(option_.LblPos, lbl_Show->width(), lbl_Show->height(),
-                                                     size16(scaled(scr_w)), size16(scaled(scr_h)));
+                                                     pixels16(scaled(scr_w)), pixels16(scaled(scr_h)));
         lbl_Show->move(origin.x() + (corner.left ? static_cast<int>(std::lround(*corner.left)) : 0),
                        origin.y() + (corner.top ? static_cast<int>(std::lround(*corner.top)) : 0));
         if (option_.PlaySize == 3) {

@@ -9,9 +9,9 @@
 
 #include "activity_watch.h"
 #include "music/bgm_player.h"
-#include "platform/win_types.h"
+#include "rules/saver_option.h"
+#include "rules/win_types.h"
 #include "saver_run.h"
-#include "settings/saver_option.h"
 #include "stage.h"
 
 namespace glimmerfen {

@@ -23,7 +23,7 @@
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
 #include "platform_choice.h"
-#include "settings/saver_option.h"
+#include "rules/saver_option.h"
 #include "standard_options.h"
 #include "wayland/advertised_window_finder.h"
 #include "wayland_modes.h"

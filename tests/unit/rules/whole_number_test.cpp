@@ -1,4 +1,4 @@
-#include "platform/whole_number.h"
+#include "rules/whole_number.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ TEST(WholeNumber, HalvesGoToTheEvenNeighbour) {
     struct Case {
         double in;
         int out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                 {7.5, 8}, {2.4999, 2}, {2.5001, 3}, {-600, -600}, {32767.4, 32767}};
+    } cases[] = {{0.5, 0},   {1.5, 2}, {2.5, 2},    {3.5, 4},    {-0.5, 0},    {-1.5, -2},
+                 {-2.5, -2}, {7.5, 8}, {2.4999, 2}, {2.5001, 3}, {-600, -600}, {32767.4, 32767}};
     for (const Case& c : cases) EXPECT_EQ(cint16(c.in), c.out) << c.in;
 }
 
@@ -42,8 +42,7 @@ TEST(LeadingNumber, ReadsUpToTheFirstCharacterThatCannotContinue) {
     struct Case {
         const char* in;
         double out;
-    } cases[] = {{"1234", 1234}, {" 1234", 1234}, {"\t-12.5x", -12.5}, {"+3", 3}, {"p 1234", 0},
-                 {"", 0},        {"-", 0},        {".5", 0.5},         {"12.", 12}, {"1 2", 1},
-                 {"12e3", 12},   {"0x1F", 0},     {"007", 7}};
+    } cases[] = {{"1234", 1234}, {" 1234", 1234}, {"\t-12.5x", -12.5}, {"+3", 3},    {"p 1234", 0}, {"", 0},   {"-", 0},
+                 {".5", 0.5},    {"12.", 12},     {"1 2", 1},          {"12e3", 12}, {"0x1F", 0},   {"007", 7}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(leading_number(c.in), c.out) << c.in;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Decoding of the argument text the screen-saver host passes, and the screen measurement.
+// Decoding of the argument text the screen-saver host passes.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,8 +12,5 @@ std::string decode_switch(std::string_view argument_text);
 // The number from the fourth character of the untrimmed text on ("/p 1234", "/p:1234"),
 // read as a leading number and rounded to 32 bits. A number that does not fit gives 0.
 std::int32_t decode_pane_handle(std::string_view argument_text);
-
-// A screen's pixel count as the layout's 16-bit number, held at the limit beyond it.
-std::int16_t pixels16(int pixels);
 
 }  // namespace glimmerfen

@@ -1,21 +1,22 @@
 #include "saver_option.h"
 
+#include <string>
 #include <type_traits>
 #include <variant>
 
-#include "platform/settings_store.h"
-#include "platform/whole_number.h"
+#include "settings_store.h"
+#include "whole_number.h"
 
 namespace glimmerfen {
 namespace {
 
-const QString kSection = QStringLiteral("Option");
+const std::string kSection = "Option";
 
 // One row of the store's table: key, default text, and the field it fills.
 struct Key {
     const char* name;
     const char* fallback;
-    std::variant<std::int16_t SaverOption::*, std::int32_t SaverOption::*, QString SaverOption::*> field;
+    std::variant<std::int16_t SaverOption::*, std::int32_t SaverOption::*, std::string SaverOption::*> field;
 };
 
 const Key kKeys[] = {
@@ -39,12 +40,12 @@ const Key kKeys[] = {
 };
 
 template <typename Int>
-Int to_whole(const QString& text, const char* fallback) {
+Int to_whole(const std::string& text, const char* fallback) {
     try {
         if constexpr (sizeof(Int) == 2)
-            return cint16(text.toStdString());
+            return cint16(text);
         else
-            return cint32(text.toStdString());
+            return cint32(text);
     } catch (const ConversionError&) {
         if constexpr (sizeof(Int) == 2)
             return cint16(fallback);
@@ -57,11 +58,11 @@ Int to_whole(const QString& text, const char* fallback) {
 
 void load_option(SaverOption& option, SettingsStore& store) {
     for (const Key& key : kKeys) {
-        const QString text = store.read(kSection, QLatin1String(key.name), QString::fromUtf8(key.fallback));
+        const std::string text = store.read(kSection, key.name, key.fallback);
         std::visit(
             [&](auto member) {
                 using T = std::remove_cvref_t<decltype(option.*member)>;
-                if constexpr (std::is_same_v<T, QString>)
+                if constexpr (std::is_same_v<T, std::string>)
                     option.*member = text;
                 else
                     option.*member = to_whole<T>(text, key.fallback);
@@ -72,16 +73,16 @@ void load_option(SaverOption& option, SettingsStore& store) {
 
 bool save_option(const SaverOption& option, SettingsStore& store) {
     for (const Key& key : kKeys) {
-        const QString text = std::visit(
+        const std::string text = std::visit(
             [&](auto member) {
                 using T = std::remove_cvref_t<decltype(option.*member)>;
-                if constexpr (std::is_same_v<T, QString>)
+                if constexpr (std::is_same_v<T, std::string>)
                     return option.*member;
                 else
-                    return QString::number(option.*member);
+                    return std::to_string(option.*member);
             },
             key.field);
-        store.save(kSection, QLatin1String(key.name), text);
+        store.save(kSection, key.name, text);
     }
     return store.flush();
 }

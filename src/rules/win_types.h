@@ -1,10 +1,10 @@
 #pragma once
-// The few Windows types the system's calls are written with, mapped onto X11.
+// The few Windows types the system's calls are written with.
 #include <cstdint>
 
 namespace glimmerfen {
 
-// A window handle is an X11 window id; 0 means "no window".
+// A window handle as a number (an X11 window id on X11); 0 means "no window".
 using HWND = unsigned long;
 
 struct POINT {

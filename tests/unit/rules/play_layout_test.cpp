@@ -1,4 +1,4 @@
-#include "saver/play_layout.h"
+#include "rules/play_layout.h"
 
 #include <gtest/gtest.h>
 

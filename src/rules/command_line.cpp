@@ -1,9 +1,6 @@
 #include "command_line.h"
 
-#include <algorithm>
-#include <limits>
-
-#include "platform/whole_number.h"
+#include "whole_number.h"
 
 namespace glimmerfen {
 
@@ -20,11 +17,6 @@ std::int32_t decode_pane_handle(std::string_view argument_text) {
     } catch (const ConversionError&) {
         return 0;
     }
-}
-
-std::int16_t pixels16(int pixels) {
-    return static_cast<std::int16_t>(
-        std::clamp<int>(pixels, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 }  // namespace glimmerfen
