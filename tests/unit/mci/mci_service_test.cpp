@@ -11,6 +11,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -410,6 +411,48 @@ TEST_F(MciServiceTest, MidiPlaysAtTheSynthesisersOwnLevelAndNeverAtFullScale) {
             EXPECT_NEAR(level_db(heard, *heard_start + 13230, 1400),
                         level_db(reference, *reference_start + 13230, 1400), 3.0);
         }
+    }
+}
+
+// 64-bit float WAVs, with the float format tag (sox) and as WAVE_FORMAT_EXTENSIBLE (ffmpeg),
+// play as loud and as long as the 32-bit float file of the same tone.
+TEST_F(MciServiceTest, A64BitFloatWavPlaysAsItsFloat32Version) {
+    const QString f32 = path("tone_f32.wav");
+    ASSERT_TRUE(make_tone(f32, 440, 1.0, {"-c:a", "pcm_f32le"}));
+    const QString extensible = path("tone_f64_ext.wav"), plain = path("tone_f64.wav");
+    ASSERT_TRUE(make_tone(extensible, 440, 1.0, {"-c:a", "pcm_f64le"}));
+    ASSERT_EQ(QProcess::execute("sox", {f32, "-e", "floating-point", "-b", "64", plain}), 0);
+
+    const auto play = [this](const QString& wav, std::string& length) {
+        QFile::remove(capture_);
+        capture_audio_to(capture_);
+        {
+            MciInterpreter mci(std::string(), nullptr);
+            char reply[32] = {};
+            EXPECT_EQ(mci.mciSendStringA(("open " + quoted(wav) + " alias w").c_str(), nullptr, 0, 0), 0u);
+            EXPECT_EQ(mci.mciSendStringA("status w length", reply, sizeof reply, 0), 0u);
+            length = reply;
+            EXPECT_EQ(mci.mciSendStringA("play w wait", nullptr, 0, 0), 0u);
+        }
+        return read_capture(capture_);
+    };
+    std::string reference_length;
+    const Capture reference = play(f32, reference_length);
+    const auto reference_start = reference.first_loud();
+    ASSERT_TRUE(reference_start) << "the 32-bit float file made no sound";
+    EXPECT_EQ(reference_length, "1000");
+    const double expected = level_db(reference, *reference_start + 4410, 800);
+    for (const QString& wav : {extensible, plain}) {
+        SCOPED_TRACE(QFileInfo(wav).fileName().toStdString());
+        std::string length;
+        const Capture heard = play(wav, length);
+        EXPECT_EQ(length, reference_length);
+        const auto start = heard.first_loud();
+        ASSERT_TRUE(start) << "the 64-bit float file made no sound";
+        const double level = level_db(heard, *start + 4410, 800);
+        EXPECT_NEAR(level, expected, 0.1);
+        std::printf("%s: heard %.2f dBFS, 32-bit float %.2f dBFS\n", qPrintable(QFileInfo(wav).fileName()), level,
+                    expected);
     }
 }
 
