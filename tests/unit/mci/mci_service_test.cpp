@@ -414,6 +414,54 @@ TEST_F(MciServiceTest, MidiPlaysAtTheSynthesisersOwnLevelAndNeverAtFullScale) {
     }
 }
 
+// Data bytes with the top bit set, as some real files have them: FluidSynth's command line
+// takes each as the highest value (127), so a velocity of 0xCC plays as loud as 0x7F and a
+// key of 0xCC sounds key 127, not key 76. Each case is a chord of 1.5 s, compared with what
+// the command line renders for the same bytes.
+TEST_F(MciServiceTest, DataBytesAbove127PlayAsTheCommandLinePlaysThem) {
+    struct Case {
+        const char* name;
+        char program;
+        std::string notes;  // note-on messages on channel 1, all at the chord's start
+    } cases[] = {
+        {"velocities above 127", 19, std::string("\x90\x48\xCC\x00\x4C\x80\x00\x4F\xFF", 9)},  // organ
+        {"a key above 127", 81, std::string("\x90\xCC\x60", 3)},  // saw lead: it sounds up to key 127
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // No reverb or chorus; all notes off 1.5 s (1440 ticks) later, then the end.
+        std::string track = std::string("\x00\xC0", 2) + k.program +
+                            std::string("\x00\xB0\x5B\x00\x00\xB0\x5D\x00\x00", 9) + k.notes;
+        track += std::string("\x8B\x20\xB0\x7B\x00\x00\xFF\x2F\x00", 9);
+        std::string file = std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0", 21);
+        file += char(track.size());
+        file += track;
+        const QString mid = path("high_bytes.mid");
+        QFile out(mid);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.data(), qint64(file.size())) == qint64(file.size()));
+        out.close();
+
+        const Capture reference = render_with_fluidsynth(mid, path("reference.raw"));
+        const auto reference_start = reference.first_loud();
+        ASSERT_TRUE(reference_start) << "the fluidsynth command line rendered nothing";
+        QFile::remove(capture_);
+        capture_audio_to(capture_);
+        {
+            MciInterpreter mci(std::string(), nullptr);
+            ASSERT_EQ(mci.mciSendStringA(("open " + quoted(mid) + " alias bgm").c_str(), nullptr, 0, 0), 0u);
+            ASSERT_EQ(mci.mciSendStringA("play bgm wait", nullptr, 0, 0), 0u);
+        }
+        const Capture heard = read_capture(capture_);
+        const auto heard_start = heard.first_loud();
+        ASSERT_TRUE(heard_start) << "the music made no sound";
+        // From 0.3 s to 1.3 s into the chord: past its attack, before its end.
+        const double expected = level_db(reference, *reference_start + 13230, 1000);
+        const double level = level_db(heard, *heard_start + 13230, 1000);
+        EXPECT_NEAR(level, expected, 3.0);
+        std::printf("%s: heard %.1f dBFS, command line %.1f dBFS\n", k.name, level, expected);
+    }
+}
+
 // 64-bit float WAVs, with the float format tag (sox) and as WAVE_FORMAT_EXTENSIBLE (ffmpeg),
 // play as loud and as long as the 32-bit float file of the same tone.
 TEST_F(MciServiceTest, A64BitFloatWavPlaysAsItsFloat32Version) {
