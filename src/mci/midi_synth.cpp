@@ -128,9 +128,9 @@ bool MidiSynth::start() {
     // Controllers (volume, expression, pitch bend) as at the file's start; programs stay.
     for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(synth_, channel, 121, 0);
     player_ = new_fluid_player(synth_);
-    if (!player_ || fluid_player_set_playback_callback(player_, fluid_midi_router_handle_midi_event, router_) != FLUID_OK ||
-        fluid_player_add_mem(player_, file_.data(), file_.size()) != FLUID_OK ||
-        fluid_player_play(player_) != FLUID_OK)
+    if (!player_ ||
+        fluid_player_set_playback_callback(player_, fluid_midi_router_handle_midi_event, router_) != FLUID_OK ||
+        fluid_player_add_mem(player_, file_.data(), file_.size()) != FLUID_OK || fluid_player_play(player_) != FLUID_OK)
         return false;
     limiter_gain_ = 1.0f;
     hook(true);

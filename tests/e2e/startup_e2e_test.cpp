@@ -1,6 +1,5 @@
 // The real program's start-up on a private X server.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -103,14 +102,14 @@ TEST_F(StartupE2E, ATerminationSignalDuringTheStartEndsTheProgramWithStatusZero)
         int sig;
         int delay_ms;
     } cases[] = {
-        {"/s", SIGTERM, 0},       {"/s", SIGTERM, 5},      {"/s", SIGTERM, 20},     {"/s", SIGTERM, 50},
-        {"/s", SIGTERM, 100},     {"/s", SIGINT, 5},       {"/s", SIGHUP, 5},       {"/c", SIGTERM, 0},
-        {"/c", SIGTERM, 5},       {"/c", SIGTERM, 50},     {"/c", SIGTERM, 100},    {"--root", SIGTERM, 0},
-        {"--root", SIGTERM, 5},   {"--root", SIGTERM, 100}, {"--root", SIGTERM, 300},
+        {"/s", SIGTERM, 0},     {"/s", SIGTERM, 5},       {"/s", SIGTERM, 20},      {"/s", SIGTERM, 50},
+        {"/s", SIGTERM, 100},   {"/s", SIGINT, 5},        {"/s", SIGHUP, 5},        {"/c", SIGTERM, 0},
+        {"/c", SIGTERM, 5},     {"/c", SIGTERM, 50},      {"/c", SIGTERM, 100},     {"--root", SIGTERM, 0},
+        {"--root", SIGTERM, 5}, {"--root", SIGTERM, 100}, {"--root", SIGTERM, 300},
     };
     for (const Case& k : cases) {
-        const std::string shown = std::string(k.mode) + ", signal " + std::to_string(k.sig) + " at " +
-                                  std::to_string(k.delay_ms) + " ms";
+        const std::string shown =
+            std::string(k.mode) + ", signal " + std::to_string(k.sig) + " at " + std::to_string(k.delay_ms) + " ms";
         const std::string mark = media.file("main-called");
         std::filesystem::remove(mark);
         auto e = env();
