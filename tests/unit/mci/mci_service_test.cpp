@@ -11,6 +11,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,36 @@ Capture render_with_fluidsynth(const QString& mid, const QString& raw) {
     return read_capture(raw);
 }
 
+// `file` opened and played to its end by a service of its own, heard in a fresh capture;
+// `length`, when given, gets the length the service tells.
+Capture play_alone(const QString& file, const QString& capture, std::string* length = nullptr) {
+    QFile::remove(capture);
+    capture_audio_to(capture);
+    {
+        MciInterpreter mci(std::string(), nullptr);
+        const std::string path = "\"" + file.toStdString() + "\"";
+        EXPECT_EQ(mci.mciSendStringA(("open " + path + " alias solo").c_str(), nullptr, 0, 0), 0u);
+        char reply[32] = {};
+        EXPECT_EQ(mci.mciSendStringA("status solo length", reply, sizeof reply, 0), 0u);
+        if (length) *length = reply;
+        EXPECT_EQ(mci.mciSendStringA("play solo wait", nullptr, 0, 0), 0u);
+    }
+    return read_capture(capture);
+}
+
+// A MIDI file rendered by FluidSynth's command line and played through the service, each
+// with the frame of its first sound (none when silent).
+struct BothRenderings {
+    Capture reference, heard;
+    std::optional<std::size_t> reference_start, heard_start;
+};
+BothRenderings render_both(const QString& mid, const QString& reference_raw, const QString& capture) {
+    BothRenderings both{render_with_fluidsynth(mid, reference_raw), play_alone(mid, capture), {}, {}};
+    both.reference_start = both.reference.first_loud();
+    both.heard_start = both.heard.first_loud();
+    return both;
+}
+
 // The root-mean-square level in decibels of full scale over [from, from + ms).
 double level_db(const Capture& c, std::size_t from, double ms) {
     const std::size_t to = std::min(c.frames(), from + std::size_t(ms * 44.1));
@@ -388,19 +419,8 @@ TEST_F(MciServiceTest, MidiPlaysAtTheSynthesisersOwnLevelAndNeverAtFullScale) {
         SCOPED_TRACE(std::to_string(k.channels) + " channels of " + std::to_string(k.notes) + " keys");
         const QString mid = path(QString("chords%1.mid").arg(k.channels));
         ASSERT_TRUE(write_midi_chords(mid, k.channels, k.notes, 2.0));
-        const Capture reference = render_with_fluidsynth(mid, path("reference.raw"));
-        const auto reference_start = reference.first_loud();
+        const auto [reference, heard, reference_start, heard_start] = render_both(mid, path("reference.raw"), capture_);
         ASSERT_TRUE(reference_start) << "the fluidsynth command line rendered nothing";
-
-        QFile::remove(capture_);
-        capture_audio_to(capture_);
-        {
-            MciInterpreter mci(std::string(), nullptr);
-            ASSERT_EQ(mci.mciSendStringA(("open " + quoted(mid) + " alias bgm").c_str(), nullptr, 0, 0), 0u);
-            ASSERT_EQ(mci.mciSendStringA("play bgm wait", nullptr, 0, 0), 0u);
-        }
-        const Capture heard = read_capture(capture_);
-        const auto heard_start = heard.first_loud();
         ASSERT_TRUE(heard_start) << "the music made no sound";
         const auto full_scale = std::count_if(heard.samples.begin(), heard.samples.end(),
                                               [](std::int16_t v) { return v >= 32767 || v <= -32767; });
@@ -410,6 +430,74 @@ TEST_F(MciServiceTest, MidiPlaysAtTheSynthesisersOwnLevelAndNeverAtFullScale) {
             EXPECT_NEAR(level_db(heard, *heard_start + 13230, 1400),
                         level_db(reference, *reference_start + 13230, 1400), 3.0);
         }
+    }
+}
+
+// Data bytes with the top bit set, as some real files have them: FluidSynth's command line
+// takes each as the highest value (127), so a velocity of 0xCC plays as loud as 0x7F and a
+// key of 0xCC sounds key 127, not key 76. Each case is a chord of 1.5 s, compared with what
+// the command line renders for the same bytes.
+TEST_F(MciServiceTest, DataBytesAbove127PlayAsTheCommandLinePlaysThem) {
+    struct Case {
+        const char* name;
+        char program;
+        std::string notes;  // note-on messages on channel 1, all at the chord's start
+    } cases[] = {
+        {"velocities above 127", 19, std::string("\x90\x48\xCC\x00\x4C\x80\x00\x4F\xFF", 9)},  // organ
+        {"a key above 127", 81, std::string("\x90\xCC\x60", 3)},  // saw lead: it sounds up to key 127
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // No reverb or chorus; all notes off 1.5 s (1440 ticks) later, then the end.
+        std::string track =
+            std::string("\x00\xC0", 2) + k.program + std::string("\x00\xB0\x5B\x00\x00\xB0\x5D\x00\x00", 9) + k.notes;
+        track += std::string("\x8B\x20\xB0\x7B\x00\x00\xFF\x2F\x00", 9);
+        std::string file = std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0", 21);
+        file += char(track.size());
+        file += track;
+        const QString mid = path("high_bytes.mid");
+        QFile out(mid);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) &&
+                    out.write(file.data(), qint64(file.size())) == qint64(file.size()));
+        out.close();
+
+        const auto [reference, heard, reference_start, heard_start] = render_both(mid, path("reference.raw"), capture_);
+        ASSERT_TRUE(reference_start) << "the fluidsynth command line rendered nothing";
+        ASSERT_TRUE(heard_start) << "the music made no sound";
+        // From 0.3 s to 1.3 s into the chord: past its attack, before its end.
+        const double expected = level_db(reference, *reference_start + 13230, 1000);
+        const double level = level_db(heard, *heard_start + 13230, 1000);
+        EXPECT_NEAR(level, expected, 3.0);
+        std::printf("%s: heard %.1f dBFS, command line %.1f dBFS\n", k.name, level, expected);
+    }
+}
+
+// 64-bit float WAVs, with the float format tag (sox) and as WAVE_FORMAT_EXTENSIBLE (ffmpeg),
+// play as loud and as long as the 32-bit float file of the same tone.
+TEST_F(MciServiceTest, A64BitFloatWavPlaysAsItsFloat32Version) {
+    const QString f32 = path("tone_f32.wav");
+    ASSERT_TRUE(make_tone(f32, 440, 1.0, {"-c:a", "pcm_f32le"}));
+    const QString extensible = path("tone_f64_ext.wav"), plain = path("tone_f64.wav");
+    ASSERT_TRUE(make_tone(extensible, 440, 1.0, {"-c:a", "pcm_f64le"}));
+    ASSERT_EQ(QProcess::execute("sox", {f32, "-e", "floating-point", "-b", "64", plain}), 0);
+
+    std::string reference_length;
+    const Capture reference = play_alone(f32, capture_, &reference_length);
+    const auto reference_start = reference.first_loud();
+    ASSERT_TRUE(reference_start) << "the 32-bit float file made no sound";
+    EXPECT_EQ(reference_length, "1000");
+    const double expected = level_db(reference, *reference_start + 4410, 800);
+    for (const QString& wav : {extensible, plain}) {
+        SCOPED_TRACE(QFileInfo(wav).fileName().toStdString());
+        std::string length;
+        const Capture heard = play_alone(wav, capture_, &length);
+        EXPECT_EQ(length, reference_length);
+        const auto start = heard.first_loud();
+        ASSERT_TRUE(start) << "the 64-bit float file made no sound";
+        const double level = level_db(heard, *start + 4410, 800);
+        EXPECT_NEAR(level, expected, 0.1);
+        std::printf("%s: heard %.2f dBFS, 32-bit float %.2f dBFS\n", qPrintable(QFileInfo(wav).fileName()), level,
+                    expected);
     }
 }
 
