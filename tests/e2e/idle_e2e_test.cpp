@@ -247,3 +247,39 @@ TEST(IdleOnMutter, StartsTheSaverWhenIdleAndAgainAfterAKeyOrAMotion) {
     }
     expect_clean_end(*starter, saver);
 }
+
+TEST(IdleOnKwin, ASaverStartedWhenIdleShowsAndEndsOnInputAndComesBack) {
+    // KWin's output as a window on an X server: xdotool's input reaches it as a desktop's
+    // would, and the X server's picture is the compositor's.
+    Xvfb x(640, 480);
+    SessionDesktop kwin(x, 640, 480);
+    IdleRun idle(kwin.env());
+    auto starter = idle.start();
+    int saver = one_saver(*starter);
+    for (const auto& [what, input] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"a motion", {"mousemove", "100", "100"}}, {"a key", {"key", "shift"}}}) {
+        ASSERT_NE(saver, 0) << what << ": " << starter->err();
+        // The red movie at its own size in the middle of the output.
+        ASSERT_TRUE(eventually([&] { return near_colour(x.grab(320, 240, 1, 1).pixel(0, 0), qRgb(255, 0, 0), 40); },
+                               15s))
+            << what;
+        auto at = Clock::now();
+        // A place the saver takes after its first one is no motion: moved again until it ends.
+        int step = 0;
+        const bool ended = eventually(
+            [&] {
+                at = Clock::now();
+                std::vector<std::string> args = input;
+                if (args[0] == "mousemove") args[1] = args[2] = std::to_string(100 + 10 * ++step);
+                x.xdotool(args);
+                return saver_ended(saver, 1s);
+            },
+            15s);
+        ASSERT_TRUE(ended) << what << ": " << starter->err();
+        EXPECT_FALSE(near_colour(x.grab(320, 240, 1, 1).pixel(0, 0), qRgb(255, 0, 0), 40)) << what;
+        saver = one_saver(*starter);
+        ASSERT_NE(saver, 0) << what;
+        EXPECT_GE(Clock::now() - at, kIdle - 300ms) << what;
+    }
+    expect_clean_end(*starter, saver);
+}

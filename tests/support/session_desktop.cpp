@@ -1,5 +1,6 @@
 #include "session_desktop.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +30,44 @@ std::vector<std::string> as_account(const CompositorAccount& account, std::vecto
     return wrapped;
 }
 
+// The packaged KWin carries a file capability (CAP_SYS_RESOURCE) that a container's bounding
+// set may not hold, and its exec then fails: a copy has none.
+std::vector<std::string> kwin_args(const std::string& copy, int width, int height) {
+    std::filesystem::copy_file("/usr/bin/kwin_wayland", copy);
+    chmod(copy.c_str(), 0755);
+    return {copy, "--socket", "wayland-kwin", "--width", std::to_string(width), "--height", std::to_string(height),
+            "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"};
+}
+
 }  // namespace
 
 SessionDesktop::SessionDesktop(Kind kind, int width, int height) : kind_(kind) {
+    std::vector<std::string> args;
+    if (kind == Kind::kwin) {
+        args = kwin_args(dir_.file("kwin_wayland"), width, height);
+        args.insert(args.begin() + 1, "--virtual");
+    } else {
+        args = {"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
+                std::to_string(width) + "x" + std::to_string(height), "--wayland-display", "wayland-mutter"};
+    }
+    start(args, {});
+}
+
+SessionDesktop::SessionDesktop(const Xvfb& host, int width, int height) : kind_(Kind::kwin) {
+    // The compositor's account is not the X server's: let it in.
+    if (geteuid() == 0) {
+        const passwd* pw = getpwuid(compositor_account().uid);
+        if (!pw || run({"xhost", "+si:localuser:" + std::string(pw->pw_name)}, host.env()) != 0)
+            throw std::runtime_error("xhost failed");
+    }
+    std::vector<std::string> args = kwin_args(dir_.file("kwin_wayland"), width, height);
+    args.insert(args.begin() + 1, {"--x11-display", host.display_name()});
+    // Drawn by the processor: Xvfb has no GL worth the name.
+    start(args, {{"DISPLAY", host.display_name()}, {"KWIN_COMPOSE", "Q"}});
+}
+
+void SessionDesktop::start(const std::vector<std::string>& compositor_args,
+                           const std::map<std::string, std::string>& extra_env) {
     const CompositorAccount account = compositor_account();
     chmod(dir_.path().c_str(), 0755);
     const std::string runtime = dir_.file("runtime");
@@ -55,22 +91,9 @@ SessionDesktop::SessionDesktop(Kind kind, int width, int height) : kind_(kind) {
 
     std::map<std::string, std::string> server_env = base_env;
     server_env["DBUS_SESSION_BUS_ADDRESS"] = bus_address_;
-    std::vector<std::string> argv;
-    if (kind == Kind::kwin) {
-        // The packaged compositor carries a file capability (CAP_SYS_RESOURCE) that a
-        // container's bounding set may not hold, and exec then fails: a copy has none.
-        const std::string copy = dir_.file("kwin_wayland");
-        std::filesystem::copy_file("/usr/bin/kwin_wayland", copy);
-        chmod(copy.c_str(), 0755);
-        socket_ = runtime + "/wayland-kwin";
-        argv = {copy, "--virtual", "--socket", "wayland-kwin", "--width", std::to_string(width), "--height",
-                std::to_string(height), "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"};
-    } else {
-        socket_ = runtime + "/wayland-mutter";
-        argv = {"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
-                std::to_string(width) + "x" + std::to_string(height), "--wayland-display", "wayland-mutter"};
-    }
-    server_ = std::make_unique<Child>(as_account(account, argv), server_env);
+    for (const auto& [name, value] : extra_env) server_env[name] = value;
+    socket_ = runtime + (kind_ == Kind::kwin ? "/wayland-kwin" : "/wayland-mutter");
+    server_ = std::make_unique<Child>(as_account(account, compositor_args), server_env);
     const auto up = [&] {
         if (!std::filesystem::exists(socket_)) return false;
         if (kind_ == Kind::kwin) return true;

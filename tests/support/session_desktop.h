@@ -15,6 +15,9 @@ class SessionDesktop {
 public:
     enum class Kind { kwin, mutter };
     explicit SessionDesktop(Kind kind, int width = 640, int height = 480);
+    // A KWin whose output is a window at (0, 0) of `host`: the host's input (xdotool) is the
+    // desktop's input, and the host's screenshots show what the compositor shows.
+    SessionDesktop(const Xvfb& host, int width, int height);
     ~SessionDesktop();
     SessionDesktop(const SessionDesktop&) = delete;
     SessionDesktop& operator=(const SessionDesktop&) = delete;
@@ -29,6 +32,8 @@ public:
     void key(int evdev_code) const;
 
 private:
+    void start(const std::vector<std::string>& compositor_args, const std::map<std::string, std::string>& extra_env);
+
     Kind kind_;
     TempDir dir_;  // the bus configuration, the compositor's copy and its runtime folder
     TempDir client_runtime_;
