@@ -116,6 +116,15 @@ TEST(IdleCommandLine, AnythingButOnePositiveDecimalNumberIsRefusedOnOneLine) {
     }
 }
 
+TEST(IdleCommandLine, WithoutADesktopToAskItSaysSoAndEnds) {
+    Child c({program_path(), "--idle", "1"}, {{"DISPLAY", "\x01unset"},
+                                               {"WAYLAND_DISPLAY", "\x01unset"},
+                                               {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"}});
+    ASSERT_TRUE(c.wait_exit(10s));
+    EXPECT_EQ(c.exit_code(), 1);
+    EXPECT_NE(c.err().find("Glimmerfen.scr: 無操作の時間を知る手段がありません。"), std::string::npos) << c.err();
+}
+
 TEST(IdleOnXvfb, StartsTheSaverWhenIdleOnlyOnceAndAgainAfterInput) {
     Xvfb x;
     IdleRun idle(x.env());
