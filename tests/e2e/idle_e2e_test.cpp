@@ -261,7 +261,7 @@ TEST(IdleOnKwin, ASaverStartedWhenIdleShowsAndEndsOnInputAndComesBack) {
     // KWin's output as a window on an X server: xdotool's input reaches it as a desktop's
     // would, and the X server's picture is the compositor's.
     Xvfb x(640, 480);
-    SessionDesktop kwin(x, 640, 480);
+    SessionDesktop kwin(x, SessionDesktop::Kind::kwin, 640, 480);
     IdleRun idle(kwin.env());
     auto starter = idle.start();
     int saver = one_saver(*starter);
@@ -291,4 +291,25 @@ TEST(IdleOnKwin, ASaverStartedWhenIdleShowsAndEndsOnInputAndComesBack) {
         EXPECT_GE(Clock::now() - at, kIdle - 300ms) << what;
     }
     expect_clean_end(*starter, saver);
+}
+
+TEST(IdleOnMutter, TheSaverItStartsIsShownUntilAKey) {
+    // GNOME's compositor with its output as a window on an X server, whose picture is the
+    // compositor's.
+    Xvfb x(640, 480);
+    SessionDesktop mutter(x, SessionDesktop::Kind::mutter, 640, 480);
+    IdleRun idle(mutter.env());
+    auto starter = idle.start();
+    const int saver = one_saver(*starter);
+    ASSERT_NE(saver, 0) << starter->err();
+    const auto centre_red = [&] { return near_colour(x.grab(320, 240, 1, 1).pixel(0, 0), qRgb(255, 0, 0), 40); };
+    ASSERT_TRUE(eventually(centre_red, 15s)) << starter->err();
+    ASSERT_TRUE(eventually(
+        [&] {
+            mutter.key(42);
+            return saver_ended(saver, 1s);
+        },
+        15s));
+    EXPECT_FALSE(centre_red());
+    expect_clean_end(*starter, 0);
 }

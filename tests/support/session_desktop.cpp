@@ -53,12 +53,17 @@ SessionDesktop::SessionDesktop(Kind kind, int width, int height) : kind_(kind) {
     start(args, {});
 }
 
-SessionDesktop::SessionDesktop(const Xvfb& host, int width, int height) : kind_(Kind::kwin) {
+SessionDesktop::SessionDesktop(const Xvfb& host, Kind kind, int width, int height) : kind_(kind) {
     // The compositor's account is not the X server's: let it in.
     if (geteuid() == 0) {
         const passwd* pw = getpwuid(compositor_account().uid);
         if (!pw || run({"xhost", "+si:localuser:" + std::string(pw->pw_name)}, host.env()) != 0)
             throw std::runtime_error("xhost failed");
+    }
+    if (kind == Kind::mutter) {
+        start({"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display", "wayland-mutter"},
+              {{"DISPLAY", host.display_name()}});
+        return;
     }
     std::vector<std::string> args = kwin_args(dir_.file("kwin_wayland"), width, height);
     args.insert(args.begin() + 1, {"--x11-display", host.display_name()});

@@ -15,9 +15,10 @@ class SessionDesktop {
 public:
     enum class Kind { kwin, mutter };
     explicit SessionDesktop(Kind kind, int width = 640, int height = 480);
-    // A KWin whose output is a window at (0, 0) of `host`: the host's input (xdotool) is the
-    // desktop's input, and the host's screenshots show what the compositor shows.
-    SessionDesktop(const Xvfb& host, int width, int height);
+    // A compositor whose output is a window at (0, 0) of `host` (KWin: `width` x `height`;
+    // Mutter: the host's whole screen), whose pictures the host's screenshots show. KWin
+    // takes the host's input (xdotool) as the desktop's.
+    SessionDesktop(const Xvfb& host, Kind kind, int width, int height);
     ~SessionDesktop();
     SessionDesktop(const SessionDesktop&) = delete;
     SessionDesktop& operator=(const SessionDesktop&) = delete;
