@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -41,12 +42,21 @@ std::unique_ptr<IdleWatch> choose_watch(bool mutter_present) {
     return nullptr;
 }
 
+// A session bus that exists already. Asked for one without an address, the bus library would
+// otherwise start a bus of its own for the X display (autolaunch): a side effect, and a wait.
+bool session_bus_known() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(runtime + "/bus"));
+}
+
 }  // namespace
 
 int run_idle_starter_if_asked(int argc, char** argv) {
     const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
     const IdleRequest request = idle_request(args);
     if (!request.asked) return -1;
+    ignore_failed_write_signals();
     if (!request.problem.empty()) {
         tell_user(request.problem);
         return 1;
@@ -95,7 +105,8 @@ int run_idle_starter_if_asked(int argc, char** argv) {
     };
 
     // Whether GNOME's compositor is on the session bus, asked without waiting for the answer.
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = session_bus_known() ? QDBusConnection::sessionBus()
+                                              : QDBusConnection(QStringLiteral("no session bus"));
     if (bus.isConnected()) {
         QDBusMessage query = QDBusMessage::createMethodCall(
             "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner");
