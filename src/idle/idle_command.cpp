@@ -1,5 +1,7 @@
 #include "idle_command.h"
 
+#include <wayland-client.h>
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <wayland-client.h>
 
 #include "idle_request.h"
 #include "idle_starter.h"
@@ -105,11 +106,11 @@ int run_idle_starter_if_asked(int argc, char** argv) {
     };
 
     // Whether GNOME's compositor is on the session bus, asked without waiting for the answer.
-    QDBusConnection bus = session_bus_known() ? QDBusConnection::sessionBus()
-                                              : QDBusConnection(QStringLiteral("no session bus"));
+    QDBusConnection bus =
+        session_bus_known() ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("no session bus"));
     if (bus.isConnected()) {
-        QDBusMessage query = QDBusMessage::createMethodCall(
-            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner");
+        QDBusMessage query = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                            "org.freedesktop.DBus", "NameHasOwner");
         query << QString::fromLatin1(MutterIdleWatch::service);
         auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(query, kNameQueryTimeoutMs), &app);
         QObject::connect(answer, &QDBusPendingCallWatcher::finished, [&, answer] {

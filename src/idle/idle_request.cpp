@@ -36,9 +36,10 @@ IdleRequest idle_request(const std::vector<std::string>& args) {
     IdleRequest request;
     if (args.empty() || args[0] != "--idle") return request;
     request.asked = true;
-    const std::string how = "--idle のあとに、スクリーンセーバーを起動するまでの無操作の時間を分で指定してください"
-                            "（0 より大きく " +
-                            std::to_string(kLongestIdleMinutes) + " 以下の数、例 --idle 10）。";
+    const std::string how =
+        "--idle のあとに、スクリーンセーバーを起動するまでの無操作の時間を分で指定してください"
+        "（0 より大きく " +
+        std::to_string(kLongestIdleMinutes) + " 以下の数、例 --idle 10）。";
     if (args.size() != 2) {
         request.problem = how;
         return request;

@@ -7,9 +7,9 @@
 namespace glimmerfen {
 
 struct IdleRequest {
-    bool asked = false;               // the first argument is "--idle"
+    bool asked = false;                  // the first argument is "--idle"
     std::chrono::milliseconds after{0};  // the idle time before the saver starts; 0 when invalid
-    std::string problem;              // what is wrong with the request, in Japanese; empty when valid
+    std::string problem;                 // what is wrong with the request, in Japanese; empty when valid
 };
 
 // The longest idle time: the Wayland idle protocols count milliseconds in 32 bits.

@@ -1,9 +1,10 @@
 #include "wayland_idle_watch.h"
 
+#include <wayland-client.h>
+
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstring>
-#include <wayland-client.h>
 
 #include "ext-idle-notify-v1-client-protocol.h"
 #include "idle-client-protocol.h"
@@ -67,7 +68,8 @@ void WaylandIdleWatch::global_added(wl_registry* registry, uint32_t name, const 
     if (!seat_ && std::strcmp(interface, wl_seat_interface.name) == 0)
         seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     else if (!notifier_ && std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0)
-        notifier_ = static_cast<ext_idle_notifier_v1*>(wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+        notifier_ =
+            static_cast<ext_idle_notifier_v1*>(wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
     else if (!kde_idle_ && std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0)
         kde_idle_ = static_cast<org_kde_kwin_idle*>(wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
 }
@@ -76,8 +78,9 @@ void WaylandIdleWatch::globals_known() {
     wl_callback_destroy(sync_);
     sync_ = nullptr;
     if (!seat_ || (!notifier_ && !kde_idle_)) {
-        emit failed(QStringLiteral("この Wayland のコンポジターは無操作の通知（ext-idle-notify-v1、"
-                                   "org_kde_kwin_idle）に対応していません。"));
+        emit failed(
+            QStringLiteral("この Wayland のコンポジターは無操作の通知（ext-idle-notify-v1、"
+                           "org_kde_kwin_idle）に対応していません。"));
         return;
     }
     const auto ms = static_cast<uint32_t>(after_.count());

@@ -101,9 +101,16 @@ std::unique_ptr<Child> inhibitor(const std::map<std::string, std::string>& env) 
 }  // namespace
 
 TEST(IdleCommandLine, AnythingButOnePositiveDecimalNumberIsRefusedOnOneLine) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--idle"}, {"--idle", "0"}, {"--idle", "0.0"}, {"--idle", "-1"}, {"--idle", "1e3"}, {"--idle", "abc"},
-             {"--idle", "10分"}, {"--idle", "1", "2"}, {"--idle", "71001"}, {"--idle", ""}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--idle"},
+                                                                                      {"--idle", "0"},
+                                                                                      {"--idle", "0.0"},
+                                                                                      {"--idle", "-1"},
+                                                                                      {"--idle", "1e3"},
+                                                                                      {"--idle", "abc"},
+                                                                                      {"--idle", "10分"},
+                                                                                      {"--idle", "1", "2"},
+                                                                                      {"--idle", "71001"},
+                                                                                      {"--idle", ""}}) {
         std::vector<std::string> argv{program_path()};
         argv.insert(argv.end(), args.begin(), args.end());
         Child c(argv, {{"DISPLAY", "\x01unset"}, {"WAYLAND_DISPLAY", "\x01unset"}});
@@ -118,8 +125,8 @@ TEST(IdleCommandLine, AnythingButOnePositiveDecimalNumberIsRefusedOnOneLine) {
 
 TEST(IdleCommandLine, WithoutADesktopToAskItSaysSoAndEnds) {
     Child c({program_path(), "--idle", "1"}, {{"DISPLAY", "\x01unset"},
-                                               {"WAYLAND_DISPLAY", "\x01unset"},
-                                               {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"}});
+                                              {"WAYLAND_DISPLAY", "\x01unset"},
+                                              {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"}});
     ASSERT_TRUE(c.wait_exit(10s));
     EXPECT_EQ(c.exit_code(), 1);
     EXPECT_NE(c.err().find("Glimmerfen.scr: 無操作の時間を知る手段がありません。"), std::string::npos) << c.err();
@@ -269,8 +276,8 @@ TEST(IdleOnKwin, ASaverStartedWhenIdleShowsAndEndsOnInputAndComesBack) {
              {"a motion", {"mousemove", "100", "100"}}, {"a key", {"key", "shift"}}}) {
         ASSERT_NE(saver, 0) << what << ": " << starter->err();
         // The red movie at its own size in the middle of the output.
-        ASSERT_TRUE(eventually([&] { return near_colour(x.grab(320, 240, 1, 1).pixel(0, 0), qRgb(255, 0, 0), 40); },
-                               15s))
+        ASSERT_TRUE(
+            eventually([&] { return near_colour(x.grab(320, 240, 1, 1).pixel(0, 0), qRgb(255, 0, 0), 40); }, 15s))
             << what;
         auto at = Clock::now();
         // A place the saver takes after its first one is no motion: moved again until it ends.

@@ -35,8 +35,16 @@ std::vector<std::string> as_account(const CompositorAccount& account, std::vecto
 std::vector<std::string> kwin_args(const std::string& copy, int width, int height) {
     std::filesystem::copy_file("/usr/bin/kwin_wayland", copy);
     chmod(copy.c_str(), 0755);
-    return {copy, "--socket", "wayland-kwin", "--width", std::to_string(width), "--height", std::to_string(height),
-            "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"};
+    return {copy,
+            "--socket",
+            "wayland-kwin",
+            "--width",
+            std::to_string(width),
+            "--height",
+            std::to_string(height),
+            "--no-lockscreen",
+            "--no-global-shortcuts",
+            "--no-kactivities"};
 }
 
 }  // namespace
@@ -47,8 +55,14 @@ SessionDesktop::SessionDesktop(Kind kind, int width, int height) : kind_(kind) {
         args = kwin_args(dir_.file("kwin_wayland"), width, height);
         args.insert(args.begin() + 1, "--virtual");
     } else {
-        args = {"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
-                std::to_string(width) + "x" + std::to_string(height), "--wayland-display", "wayland-mutter"};
+        args = {"mutter",
+                "--headless",
+                "--wayland",
+                "--no-x11",
+                "--virtual-monitor",
+                std::to_string(width) + "x" + std::to_string(height),
+                "--wayland-display",
+                "wayland-mutter"};
     }
     start(args, {});
 }
@@ -83,9 +97,13 @@ void SessionDesktop::start(const std::vector<std::string>& compositor_args,
     chmod(dir_.file("bus.conf").c_str(), 0644);
 
     const std::map<std::string, std::string> base_env{
-        {"XDG_RUNTIME_DIR", runtime}, {"HOME", runtime},          {"DISPLAY", "\x01unset"},
-        {"WAYLAND_DISPLAY", "\x01unset"}, {"DBUS_SESSION_BUS_ADDRESS", "\x01unset"},
-        {"XDG_CURRENT_DESKTOP", "\x01unset"}, {"XDG_SESSION_TYPE", "\x01unset"},
+        {"XDG_RUNTIME_DIR", runtime},
+        {"HOME", runtime},
+        {"DISPLAY", "\x01unset"},
+        {"WAYLAND_DISPLAY", "\x01unset"},
+        {"DBUS_SESSION_BUS_ADDRESS", "\x01unset"},
+        {"XDG_CURRENT_DESKTOP", "\x01unset"},
+        {"XDG_SESSION_TYPE", "\x01unset"},
     };
     bus_ = std::make_unique<Child>(
         as_account(account, {"dbus-daemon", "--config-file=" + dir_.file("bus.conf"), "--nofork", "--print-address"}),
