@@ -139,8 +139,13 @@ TEST(IdleOnXvfb, StartsTheSaverWhenIdleOnlyOnceAndAgainAfterInput) {
     ASSERT_NE(x.find_window("SAVER Screen", kSaverBound), 0u) << starter->err();
     const int first = one_saver(*starter);
     ASSERT_NE(first, 0);
-    // Still idle past another period: the running saver is not joined by a second one.
+    // Still idle past another period, and a new idle period after a reset of the server's
+    // count (which the saver does not take for input): the running saver is not joined by a
+    // second one.
     std::this_thread::sleep_for(kIdle + 1s);
+    EXPECT_EQ(savers_of(starter->pid()), std::vector<int>{first});
+    ASSERT_EQ(run({"xset", "s", "reset"}, x.env()), 0);
+    std::this_thread::sleep_for(kIdle + 1500ms);
     EXPECT_EQ(savers_of(starter->pid()), std::vector<int>{first});
 
     x.xdotool({"mousemove", "10", "10"});
