@@ -72,3 +72,12 @@ Copyright: @copyright_holder@
 License: Expat
 @licence_text@" @ONLY)
 install(FILES ${doc_build}/copyright ${doc_build}/changelog.gz DESTINATION ${package_doc_dir})
+
+# The idle starter as a systemd user service, for desktops with no screen-saver host; the
+# user turns it on and off (systemctl --user enable/disable --now glimmerfen-idle.service).
+# Units live under lib/ whatever the multiarch library folder is. Written at install time:
+# the program's path in it is the prefix the package installs to, not the build's default.
+install(CODE "
+  set(GLIMMERFEN_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/share/systemd/glimmerfen-idle.service.in\"
+                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/glimmerfen-idle.service\" @ONLY)")

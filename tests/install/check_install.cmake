@@ -18,7 +18,8 @@ foreach(f bin/Glimmerfen.scr bin/glimmerfen share/xscreensaver/config/glimmerfen
           share/icons/hicolor/48x48/apps/glimmerfen.png share/icons/hicolor/128x128/apps/glimmerfen.png
           share/icons/hicolor/256x256/apps/glimmerfen.png share/icons/hicolor/scalable/apps/glimmerfen.svg
           share/man/man6/glimmerfen.6.gz share/man/man6/Glimmerfen.scr.6.gz
-          share/doc/glimmerfen/copyright share/doc/glimmerfen/changelog.gz)
+          share/doc/glimmerfen/copyright share/doc/glimmerfen/changelog.gz
+          lib/systemd/user/glimmerfen-idle.service)
   if(NOT EXISTS "${root}/${f}")
     message(FATAL_ERROR "missing after install: ${f}")
   endif()
@@ -44,6 +45,28 @@ foreach(piece "<command arg=\"--root\"/>" "一つの動画を繰り返し再生�
     message(FATAL_ERROR "XScreenSaver config lacks ${piece}")
   endif()
 endforeach()
+
+
+# The idle starter's user service: the installed program with the default idle time, tied to
+# the graphical session, and a unit systemd itself accepts (checked against the installed
+# program: the unit's own path is where the package puts it).
+file(READ "${root}/lib/systemd/user/glimmerfen-idle.service" unit)
+foreach(line "ExecStart=/usr/bin/glimmerfen --idle 10" "PartOf=graphical-session.target"
+             "After=graphical-session.target" "WantedBy=graphical-session.target")
+  string(FIND "${unit}" "\n${line}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the user service lacks ${line}:\n${unit}")
+  endif()
+endforeach()
+string(REPLACE "=/usr/bin/" "=${root}/bin/" unit_here "${unit}")
+file(MAKE_DIRECTORY "${WORK_DIR}/unit" "${WORK_DIR}/runtime")
+file(WRITE "${WORK_DIR}/unit/glimmerfen-idle.service" "${unit_here}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${WORK_DIR}/runtime
+                        systemd-analyze --user verify --man=no "${WORK_DIR}/unit/glimmerfen-idle.service"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "systemd-analyze verify finds fault with the user service (${rc}): ${out}${err}")
+endif()
 
 
 # Each picture is the size its folder names.
@@ -99,7 +122,7 @@ foreach(option --help -h --version -V)
       message(FATAL_ERROR "glimmerfen ${option} says: ${out}")
     endif()
   else()
-    foreach(piece "使い方: glimmerfen" "/s" "/p ウィンドウ" "/c" "--root" "--window-id ウィンドウ")
+    foreach(piece "使い方: glimmerfen" "/s" "/p ウィンドウ" "/c" "--root" "--window-id ウィンドウ" "--idle 分")
       string(FIND "${out}" "${piece}" at)
       if(at LESS 0)
         message(FATAL_ERROR "glimmerfen ${option} lacks ${piece}: ${out}")
@@ -165,8 +188,11 @@ string(FIND "${listing}" "./usr/bin/Glimmerfen.scr" at)
 if(NOT at LESS 0)
   string(FIND "${listing}" "./usr/share/doc/glimmerfen/copyright" at)
 endif()
+if(NOT at LESS 0)
+  string(FIND "${listing}" "./usr/lib/systemd/user/glimmerfen-idle.service" at)
+endif()
 if(at LESS 0)
-  message(FATAL_ERROR "package lacks the program or its copyright: ${listing}")
+  message(FATAL_ERROR "package lacks the program, its copyright or its user service: ${listing}")
 endif()
 
 # A Debian packager's check: no error and no warning. Informational tags (the project's

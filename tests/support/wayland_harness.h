@@ -4,6 +4,8 @@
 // root, but a desktop never runs as root either), screenshots per output, real keys and a
 // real pointer device.
 #include <QImage>
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +16,13 @@
 namespace glimmerfen::test {
 
 std::string virtual_pointer_tool_path();  // tests/support/virtual_pointer.c, built
+
+// The unprivileged account the test compositors run as: the test's own when it is not root.
+struct CompositorAccount {
+    uid_t uid;
+    gid_t gid;
+};
+CompositorAccount compositor_account();
 
 struct OutputSpec {
     std::string name;  // "HEADLESS-1", ... or "WL-1", ... on a desk
