@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
     // side (and other runs on the machine) would otherwise share.
     QTemporaryDir tmp;
     if (!tmp.isValid()) return 2;
+    // Others may pass through it, not list it: a test that drops to another user must still
+    // reach the folders it makes below.
+    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                                          QFile::ExeOther);
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
     int status = 0;
     {
