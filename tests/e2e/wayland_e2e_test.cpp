@@ -277,7 +277,8 @@ TEST_F(WaylandE2E, SettingsDialogOpensAndOkSaves) {
         sway.click();
         closed = dialog->wait_exit(2s);
     }
-    ASSERT_TRUE(closed) << "OK did not close the dialog";
+    ASSERT_TRUE(closed) << "OK did not close the dialog at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                        << r.height() << "; the compositor's tree: " << sway.query("get_tree");
     const std::string saved = read_file(settings_file(dir.path()));
     EXPECT_NE(saved.find("[Option]"), std::string::npos) << saved;
     EXPECT_NE(saved.find("PlaySize=2"), std::string::npos) << saved;
