@@ -138,12 +138,18 @@ TEST_F(PlayerE2E, StretchesThePictureToItsGeometry) {
         Host host(x, {"file", movie, "geometry", std::to_string(c.w), std::to_string(c.h), std::to_string(c.left),
                       std::to_string(c.top), "show"});
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        EXPECT_TRUE(shows(c.left + 2, c.top + 2, kMovie));
-        EXPECT_TRUE(shows(c.left + c.w - 3, c.top + c.h - 3, kMovie));
-        EXPECT_TRUE(shows(c.left - 3, c.top + c.h / 2, kHost));
-        EXPECT_TRUE(shows(c.left + c.w + 2, c.top + c.h / 2, kHost));
-        EXPECT_TRUE(shows(c.left + c.w / 2, c.top - 3, kHost));
-        EXPECT_TRUE(shows(c.left + c.w / 2, c.top + c.h + 2, kHost));
+        const struct Probe {
+            int px, py;
+            QRgb colour;
+        } probes[] = {
+            {c.left + 2, c.top + 2, kMovie},      {c.left + c.w - 3, c.top + c.h - 3, kMovie},
+            {c.left - 3, c.top + c.h / 2, kHost}, {c.left + c.w + 2, c.top + c.h / 2, kHost},
+            {c.left + c.w / 2, c.top - 3, kHost}, {c.left + c.w / 2, c.top + c.h + 2, kHost},
+        };
+        for (const Probe& p : probes)
+            EXPECT_TRUE(shows(p.px, p.py, p.colour))
+                << "at " << p.px << "," << p.py << ": " << std::hex << pixel(p.px, p.py) << std::dec
+                << "; the host said " << host.out();
     }
 }
 
