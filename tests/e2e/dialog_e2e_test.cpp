@@ -133,7 +133,7 @@ protected:
         return d;
     }
 
-    void settle() { glimmerfen::test::settle(x); }
+    void settle() { EXPECT_TRUE(glimmerfen::test::settle(x)) << "the screen never stopped changing"; }
 
     void click_at(const DialogWindow& d, QPoint client_point) {
         const QPoint p = d.client.topLeft() + client_point;

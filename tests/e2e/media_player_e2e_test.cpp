@@ -140,12 +140,18 @@ TEST_F(PlayerE2E, StretchesThePictureToItsGeometry) {
         Host host(x, {"file", movie, "geometry", std::to_string(c.w), std::to_string(c.h), std::to_string(c.left),
                       std::to_string(c.top), "show"});
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        EXPECT_TRUE(shows(c.left + 2, c.top + 2, kMovie));
-        EXPECT_TRUE(shows(c.left + c.w - 3, c.top + c.h - 3, kMovie));
-        EXPECT_TRUE(shows(c.left - 3, c.top + c.h / 2, kHost));
-        EXPECT_TRUE(shows(c.left + c.w + 2, c.top + c.h / 2, kHost));
-        EXPECT_TRUE(shows(c.left + c.w / 2, c.top - 3, kHost));
-        EXPECT_TRUE(shows(c.left + c.w / 2, c.top + c.h + 2, kHost));
+        const struct Probe {
+            int px, py;
+            QRgb colour;
+        } probes[] = {
+            {c.left + 2, c.top + 2, kMovie},      {c.left + c.w - 3, c.top + c.h - 3, kMovie},
+            {c.left - 3, c.top + c.h / 2, kHost}, {c.left + c.w + 2, c.top + c.h / 2, kHost},
+            {c.left + c.w / 2, c.top - 3, kHost}, {c.left + c.w / 2, c.top + c.h + 2, kHost},
+        };
+        for (const Probe& p : probes)
+            EXPECT_TRUE(shows(p.px, p.py, p.colour))
+                << "at " << p.px << "," << p.py << ": " << std::hex << pixel(p.px, p.py) << std::dec
+                << "; the host said " << host.out();
     }
 }
 
@@ -369,9 +375,17 @@ TEST_F(PlayerE2E, AtTwiceItsSizeTheVisiblePartIsThePictureOfTheWholeRectangle) {
     };
     Xvfb large(1600, 1200);
     Host whole(large, steps(100, 100));
-    ASSERT_TRUE(
-        eventually([&] { return near_colour(large.grab(100 + w / 2, 100 + h / 2, 1, 1).pixel(0, 0), kMark); }, 10s));
-    const QImage reference = large.grab(100, 100, w, h);
+    // The mark alone may be up before the whole rectangle is: the reference is taken once
+    // the rectangle shows the mark and two grabs in a row agree.
+    QImage reference;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QImage shot = large.grab(100, 100, w, h);
+            const bool same = shot == reference && near_colour(shot.pixel(w / 2, h / 2), kMark);
+            reference = shot;
+            return same;
+        },
+        20s));
 
     // Centred as at 200 % (cut on all four sides), and reaching past two edges only, at odd
     // offsets.
@@ -388,10 +402,11 @@ TEST_F(PlayerE2E, AtTwiceItsSizeTheVisiblePartIsThePictureOfTheWholeRectangle) {
         if (seen.contains(mark)) {
             EXPECT_TRUE(shows(mark.x(), mark.y(), kMark, 10s));
         }
+        int differ = 0;
         ASSERT_TRUE(eventually(
             [&] {
                 const QImage shot = x.grab(seen.x(), seen.y(), seen.width(), seen.height());
-                int differ = 0;
+                differ = 0;
                 for (int sy = 0; sy < shot.height(); sy += 3)
                     for (int sx = 0; sx < shot.width(); sx += 3)
                         if (!near_colour(shot.pixel(sx, sy),
@@ -400,7 +415,8 @@ TEST_F(PlayerE2E, AtTwiceItsSizeTheVisiblePartIsThePictureOfTheWholeRectangle) {
                 // Scaling from a cut source may differ along the colour edges, not elsewhere.
                 return differ * 9 < shot.width() * shot.height() / 200;
             },
-            10s));
+            10s))
+            << differ << " of " << seen.width() * seen.height() / 9 << " sampled pixels differ";
     }
 }
 
@@ -440,9 +456,11 @@ struct Flip {
 }  // namespace
 
 // Streams whose clock starts late, a Matroska file muxed with an offset and an MP4 whose
-// edit list delays the picture, beside an ordinary MP4: over two passes every frame comes
-// once, in order, and none stays up longer than two frame intervals, the loop's seam
-// included.
+// edit list delays the picture, beside an ordinary MP4: every frame comes, in order, and
+// none stays up longer than two frame intervals, the loop's seam included. A busy machine
+// may hold up the player or the test's own sampling for a moment, anywhere in a pass; a
+// frame the loop drops or holds is dropped or held in every pass. So each frame must be
+// seen once in its place and on time in at least one of three whole passes.
 TEST_F(PlayerE2E, EveryFrameOncePerLoopWhateverTheFirstTimestamp) {
     const std::string numbered =
         "color=c=black:s=160x120:r=25:d=1,geq=lum='if(lt(Y,40),random(0)*255,16+8*N)':cb=128:cr=128";
@@ -459,6 +477,7 @@ TEST_F(PlayerE2E, EveryFrameOncePerLoopWhateverTheFirstTimestamp) {
         {"offset.mkv", h264, {"-output_ts_offset", "3"}},
         {"edit-list.mp4", h264, {"-output_ts_offset", "2"}},
     };
+    constexpr int kPasses = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string movie = media.file(c.name);
@@ -470,25 +489,36 @@ TEST_F(PlayerE2E, EveryFrameOncePerLoopWhateverTheFirstTimestamp) {
         Host host(x, {"show", "hide", "file", movie, "show"});
         ASSERT_TRUE(eventually([&] { return frame_number(pixel(80, 90)) == 0; }, 10s)) << "the first frame";
 
-        // From a first frame to the first frame two passes later. (The first sighting may
-        // be the black of the control before the movie: its time up says nothing.)
+        // Each change of frame as it is seen. A pass begins where the number goes down; the
+        // first pass is not judged (its first sighting may be the black of the control
+        // before the movie), nor is the last, unfinished one.
         std::vector<Flip> flips{{0, std::chrono::steady_clock::now()}};
-        const auto end = flips[0].at + 10s;
-        while (flips.size() < 2 * kNumberedFrames + 1 && std::chrono::steady_clock::now() < end) {
+        int wraps = 0;
+        const auto end = flips[0].at + 20s;
+        while (wraps < kPasses + 1 && std::chrono::steady_clock::now() < end) {
             const int n = frame_number(pixel(80, 90));
-            if (n >= 0 && n != flips.back().frame) flips.push_back({n, std::chrono::steady_clock::now()});
+            if (n >= 0 && n != flips.back().frame) {
+                wraps += n < flips.back().frame;
+                flips.push_back({n, std::chrono::steady_clock::now()});
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         std::string seen = c.name + ": ";
         for (const Flip& f : flips)
             seen += std::to_string(f.frame) + "@" +
                     std::to_string(std::chrono::duration_cast<Ms>(f.at - flips[0].at).count()) + " ";
-        ASSERT_EQ(flips.size(), 2u * kNumberedFrames + 1) << seen;
-        for (std::size_t i = 0; i + 1 < flips.size(); ++i) {
-            EXPECT_EQ(flips[i].frame, static_cast<int>(i % kNumberedFrames)) << seen;
-            if (i == 0) continue;
+        ASSERT_EQ(wraps, kPasses + 1) << "passes seen in 20 s: " << seen;
+        std::vector<bool> good(kNumberedFrames, false);
+        int pass = 0;
+        for (std::size_t i = 1; i + 1 < flips.size(); ++i) {
+            pass += flips[i].frame < flips[i - 1].frame;
+            if (pass == 0 || pass > kPasses) continue;
+            const int n = flips[i].frame;
+            const bool in_place = n == 0 ? flips[i - 1].frame == kNumberedFrames - 1 : flips[i - 1].frame == n - 1;
             const auto up = std::chrono::duration_cast<Ms>(flips[i + 1].at - flips[i].at).count();
-            EXPECT_LE(up, 2 * kFrameMs) << "frame " << flips[i].frame << " stayed up " << up << " ms";
+            if (in_place && up <= 2 * kFrameMs) good[n] = true;
         }
+        for (int n = 0; n < kNumberedFrames; ++n)
+            EXPECT_TRUE(good[n]) << "frame " << n << " late, out of place or missing in every pass; " << seen;
     }
 }

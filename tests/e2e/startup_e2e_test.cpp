@@ -75,7 +75,7 @@ TEST_F(StartupE2E, AnotherCopysWindowMakesTheSaverEndAtOnce) {
 
 TEST(StartupNoDisplay, SaysSoInOneLineAndFails) {
     // A display that does not answer, and none at all: each says what to set.
-    for (const char* display : {":9999", "\x01unset"}) {
+    for (const std::string& display : {unused_display_name(), std::string("\x01unset")}) {
         Child c({program_path(), "/s"}, {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "\x01unset"}});
         ASSERT_TRUE(c.wait_exit(5s));
         EXPECT_EQ(c.exit_code(), 1);

@@ -23,12 +23,14 @@ std::vector<std::string> as_nobody(std::vector<std::string> argv) {
     return out;
 }
 
-// The pid of the saver the daemon started, or 0.
-int saver_pid() {
+// The pid of the saver the daemon started from `program`, or 0. The program's own copy
+// tells it apart from the savers of other runs on the machine, under the same user.
+int saver_pid(const std::string& program) {
     TempDir out;
     const std::string file = out.file("pids");
-    run({"sh", "-c", "pgrep -f 'Glimmerfen.scr --root' -u " + std::to_string(geteuid() == 0 ? 65534 : geteuid()) +
-                         " > " + file + " || true"});
+    run({"sh", "-c",
+         "pgrep -f '^" + program + " --root' -u " + std::to_string(geteuid() == 0 ? 65534 : geteuid()) + " > " + file +
+             " || true"});
     const std::string pids = read_file(file);
     return pids.empty() ? 0 : std::stoi(pids);
 }
@@ -52,6 +54,7 @@ TEST(XScreenSaverE2E, ActivateShowsTheMovieAndDeactivateEndsIt) {
               "programs: \"Glimmerfen\"  "
            << program << " --root \\n\n";
     }
+    std::filesystem::create_directory(home.file("tmp"));
     if (geteuid() == 0) {
         ASSERT_EQ(run({"chown", "-R", kNobody + ":" + kNobody, home.path()}), 0);
     }
@@ -60,19 +63,22 @@ TEST(XScreenSaverE2E, ActivateShowsTheMovieAndDeactivateEndsIt) {
     env["HOME"] = home.path();
     env["XDG_CONFIG_HOME"] = "\x01unset";
     env["XDG_RUNTIME_DIR"] = "\x01unset";
+    // The toolkit's fallback runtime folder is made in the temporary folder, one per user:
+    // a private one keeps other runs under the same user out of it.
+    env["TMPDIR"] = home.file("tmp");
     Child daemon(as_nobody({"xscreensaver", "-no-splash"}), env);
     auto command = [&](const std::string& what) { return run(as_nobody({"xscreensaver-command", what}), env); };
     ASSERT_TRUE(eventually([&] { return command("-version") == 0; }, 10s)) << daemon.err();
 
     ASSERT_EQ(command("-activate"), 0);
-    ASSERT_TRUE(eventually([&] { return saver_pid() != 0; }, 10s)) << "the daemon started Glimmerfen";
+    ASSERT_TRUE(eventually([&] { return saver_pid(program) != 0; }, 10s)) << "the daemon started Glimmerfen";
     EXPECT_TRUE(eventually([&] { return near_colour(x.grab(400, 300, 1, 1).pixel(0, 0), kRed); }, 10s))
         << "the movie fills the screen";
     EXPECT_TRUE(near_colour(x.grab(5, 5, 1, 1).pixel(0, 0), kRed));
 
     ASSERT_EQ(command("-deactivate"), 0);
     // The daemon ends it with a signal; on a busy machine the end may take a few seconds.
-    EXPECT_TRUE(eventually([&] { return saver_pid() == 0; }, 10s)) << "Glimmerfen ended on deactivation";
+    EXPECT_TRUE(eventually([&] { return saver_pid(program) == 0; }, 10s)) << "Glimmerfen ended on deactivation";
 
     kill(-daemon.pid(), SIGTERM);  // the daemon and its helpers
     daemon.wait_exit(3s);

@@ -131,7 +131,12 @@ foreach(option --help -h --version -V)
   endif()
 endforeach()
 
-execute_process(COMMAND cpack -G DEB -B "${WORK_DIR}/package" --config "${BUILD_DIR}/CPackConfig.cmake"
+# The package is made of what is built. With the build's own Makefile generator, cpack first
+# builds whatever is out of date (its preinstall step), relinking test programs that other
+# tests are running at that moment; the Ninja generator has no such step.
+file(WRITE "${WORK_DIR}/cpack-config.cmake"
+     "include(\"${BUILD_DIR}/CPackConfig.cmake\")\nset(CPACK_CMAKE_GENERATOR \"Ninja\")\n")
+execute_process(COMMAND cpack -G DEB -B "${WORK_DIR}/package" --config "${WORK_DIR}/cpack-config.cmake"
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cpack failed: ${err}")

@@ -172,13 +172,34 @@ Xvfb::Xvfb(int width, int height, int depth, int dpi) {
     start({"Xvfb", "-screen", "0", screen, "-dpi", std::to_string(dpi)}, {});
 }
 
-Xvfb::Xvfb(FarNumber) {
-    // Each test process has numbers of its own, from 1000 on; one still locked (a server
-    // left behind) is passed over.
+namespace {
+
+// Each test process has display numbers of its own, from 1000 on, far from the lowest free
+// ones that -displayfd hands out; each is given out once.
+int next_far_number() {
     static int next = 1000 + static_cast<int>(getpid() % 500) * 100;
+    return next++;
+}
+
+bool display_number_taken(int number) {
+    std::error_code ec;
+    const std::string n = std::to_string(number);
+    return std::filesystem::exists("/tmp/.X" + n + "-lock", ec) || std::filesystem::exists("/tmp/.X11-unix/X" + n, ec);
+}
+
+}  // namespace
+
+std::string unused_display_name() {
+    for (int tries = 0; tries < 100; ++tries)
+        if (const int n = next_far_number(); !display_number_taken(n)) return ":" + std::to_string(n);
+    throw std::runtime_error("no unused display number");
+}
+
+Xvfb::Xvfb(FarNumber) {
+    // A number still locked (a server left behind) is passed over.
     for (int tries = 0;; ++tries) {
         try {
-            start({"Xvfb", ":" + std::to_string(next++), "-screen", "0", "1024x768x24"}, {});
+            start({"Xvfb", ":" + std::to_string(next_far_number()), "-screen", "0", "1024x768x24"}, {});
             return;
         } catch (const std::runtime_error&) {
             if (tries == 20) throw;
@@ -346,16 +367,16 @@ bool near_colour(QRgb a, QRgb e, int tol) {
            std::abs(qBlue(a) - qBlue(e)) <= tol;
 }
 
-void settle(const Xvfb& x) {
+bool settle(const Xvfb& x, Ms timeout) {
     QImage last = x.grab();
-    eventually(
+    return eventually(
         [&] {
             QImage now = x.grab();
             const bool same = now == last;
             last = now;
             return same;
         },
-        5s);
+        timeout);
 }
 
 }  // namespace glimmerfen::test

@@ -113,6 +113,10 @@ private:
     Display* display_ = nullptr;
 };
 
+// A display name on which no server runs, from the same far numbers as Xvfb(FarNumber): for
+// a program that must find no server there. A fixed number could be another run's server.
+std::string unused_display_name();
+
 // Polls `condition` every 20 ms until it holds or the time is up.
 bool eventually(const std::function<bool()>& condition, Ms timeout);
 
@@ -143,8 +147,9 @@ void make_media(const std::string& path, const std::string& lavfi_source, double
 // Colour helpers for screenshot checks.
 bool near_colour(QRgb actual, QRgb expected, int tolerance = 12);
 
-// Waits (up to 5 s) until two screenshots in a row are the same: painting has finished.
-void settle(const Xvfb& x);
+// Waits until two screenshots in a row are the same: painting has finished. False when the
+// screen was still changing at the end: the caller's test must fail then.
+[[nodiscard]] bool settle(const Xvfb& x, Ms timeout = 10s);
 
 // The [Option] keys of $config/Glimmerfen/Glimmerfen.ini, as the program stored them.
 std::map<std::string, std::string> stored_settings(const std::string& config_dir);

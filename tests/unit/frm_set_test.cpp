@@ -293,6 +293,13 @@ TEST_F(FrmSetTest, OpensCentredWithTheCaptionAndFixedSize) {
                           Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(dialog->windowIcon().isNull());
     EXPECT_TRUE(dialog->isVisible());
+    // With no frame around it, the same margin on each side of the primary screen, to the
+    // pixel that the twips' rounding may take.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect at = dialog->geometry();
+    EXPECT_EQ(dialog->screen(), QGuiApplication::primaryScreen());
+    EXPECT_LE(std::abs((at.left() - screen.left()) - (screen.right() - at.right())), 1) << at.x();
+    EXPECT_LE(std::abs((at.top() - screen.top()) - (screen.bottom() - at.bottom())), 1) << at.y();
 }
 
 TEST_F(FrmSetTest, IsCentredByItsOuterSizeWithTheWindowManagersFrame) {
@@ -582,6 +589,30 @@ TEST_F(FrmSetTest, ControlsCarryTheirTipsTheirTabOrderAndTheirRanges) {
     EXPECT_FALSE(c.Combo1->isEditable());
     EXPECT_FALSE(c.Combo2->isEditable());
     for (QPushButton* b : {c.Command1, c.Command2}) EXPECT_FALSE(b->isDefault() || b->autoDefault());
+
+    // The tab order as the dialog's table numbers its controls, across the frames: Tab from
+    // the first stop visits every stop once and comes round to it; Shift+Tab goes back the
+    // same way. Frames, labels, the colour boxes and the sample are never stops.
+    const QStringList order = QString(
+                                  "Opt(1) Command1 Command2 boxBgm Command3 Command4 boxMov HScroll1 Check1 "
+                                  "Check2 Check3 Check4 boxLabel Combo1 Combo2 Check5 Check6 Option1(3)")
+                                  .split(' ');
+    ASSERT_EQ(on_index(c.Opt), 1);
+    ASSERT_EQ(on_index(c.Option1), 3);
+    ASSERT_NE(dialog->focusWidget(), nullptr);
+    const auto walk = [&](Qt::KeyboardModifiers mods) {
+        QStringList seen{dialog->focusWidget()->objectName()};
+        for (int i = 0; i < order.size(); ++i) {
+            QKeyEvent tab(QEvent::KeyPress, mods ? Qt::Key_Backtab : Qt::Key_Tab, mods);
+            QApplication::sendEvent(dialog->focusWidget(), &tab);
+            seen << dialog->focusWidget()->objectName();
+        }
+        return seen.join(' ').toStdString();
+    };
+    EXPECT_EQ(walk(Qt::NoModifier), (order.join(' ') + ' ' + order.front()).toStdString());
+    QStringList back{order.front()};
+    for (auto it = order.crbegin(); it != order.crend(); ++it) back << *it;
+    EXPECT_EQ(walk(Qt::ShiftModifier), back.join(' ').toStdString());
 }
 
 namespace {
