@@ -42,8 +42,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     : option_(option),
       run_(run),
       cursor_(std::move(cursor)),
-      mci_(std::move(mci)),
-      music_(*mci_, option.BgmName),
+      music_(std::move(mci), option.BgmName),
       watch_(*cursor_, music_, [this] { unload(); }) {
     prepare_saver_window(*this);
     QFont design_font(QStringLiteral("System"));
@@ -54,7 +53,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     connect(&Timer3, &QTimer::timeout, this, [this] { set_caption(); });
     Timer2.setInterval(100);
     connect(&Timer2, &QTimer::timeout, this, [this] {
-        if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::loop_check);
+        if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmControl::loop_check);
     });
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, [this] {
@@ -78,6 +77,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     MediaPlayer1->setAutoSize(true);
     MediaPlayer1->setVolume(-10000);
     connect(MediaPlayer1, &MediaPlayer::naturalSizeArrived, this, &Form1::place_late_movie);
+    connect(MediaPlayer1, &MediaPlayer::openSettled, this, &Form1::movie_settled);
 
     // Pointer motion over any of the saver's windows, the movie's and the caption's among
     // them, is checked as it comes rather than at the next tick. The tick stays: it also
@@ -89,9 +89,14 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
 }
 
 Form1::~Form1() {
-    // Ended from outside (a host's SIGTERM leaves the event loop): the music still goes
-    // through its stop, as on every exit.
-    if (!unloaded_) music_.bgm_ctl(BgmPlayer::stop);
+    // Ended from outside (a host's SIGTERM leaves the event loop): the screen is given back
+    // before anything that may be held up (a player's or the music's thread stuck in a
+    // file system), and the music still goes through its stop, as on every exit.
+    if (unloaded_) return;
+    unloaded_ = true;
+    give_back_screen();
+    emit unloading();
+    music_.bgm_ctl(BgmControl::stop);
 }
 
 void Form1::use_display(std::unique_ptr<DisplayApi> display) { display_ = std::move(display); }
@@ -121,10 +126,21 @@ void Form1::set_form1() {
     watch_.take_first_positions();
 
     init_dat();
-    // The player may have handled events while it opened the movie: an input in that time
-    // has already ended the saver.
-    if (unloaded_) return;
+    if (movie_settled_)
+        show_saver();
+    else
+        show_pending_ = true;
+}
 
+void Form1::movie_settled() {
+    movie_settled_ = true;
+    // An input while the movie was opening has ended the saver already.
+    if (!show_pending_ || unloaded_) return;
+    show_pending_ = false;
+    show_saver();
+}
+
+void Form1::show_saver() {
     // Started by the server's own saver (xss-lock), the saver would stay behind its blanking.
     // Once only: later, the server's timer and the power settings blank the display again.
     if (display_) display_->reset_server_saver();
@@ -143,6 +159,7 @@ void Form1::init_dat() {
 
     if (option_.Muteflg != 0) MediaPlayer1->setMute(true);
     MediaPlayer1->setVolume(option_.MovVol);
+    // Returns at once; the natural size comes to place_late_movie.
     MediaPlayer1->setFileName(option_.MovName);
     nat_w_ = size16(MediaPlayer1->width());
     nat_h_ = size16(MediaPlayer1->height());
@@ -153,13 +170,13 @@ void Form1::init_dat() {
     place_controls();
     laid_out_ = true;
 
-    if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::start);
+    if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmControl::start);
 }
 
 void Form1::place_late_movie(const QSize& natural) {
-    // The movie took longer to open than the player waits (a slow share, a disk spinning
-    // up), and the layout was made with the player's design size. Made again with the
-    // natural size, caption room included, the screen ends as if it had come in time.
+    // The layout was made with the player's design size while the movie opened (25-160 ms
+    // from a local disk, seconds from a slow share). Made again with the natural size,
+    // caption room included, the screen is as if the size had been known from the start.
     nat_w_ = size16(natural.width());
     nat_h_ = size16(natural.height());
     if (laid_out_) place_controls();
@@ -249,6 +266,13 @@ void Form1::mouseReleaseEvent(QMouseEvent* event) {
 void Form1::unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    give_back_screen();
+    emit unloading();
+    // The caller is one of this form's own handlers: the object goes once it has returned.
+    deleteLater();
+}
+
+void Form1::give_back_screen() {
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
@@ -256,9 +280,6 @@ void Form1::unload() {
     picfocus->releaseKeyboard();
     if (covers_) covers_->close_all();
     hide();
-    emit unloading();
-    // The caller is one of this form's own handlers: the object goes once it has returned.
-    deleteLater();
 }
 
 }  // namespace glimmerfen

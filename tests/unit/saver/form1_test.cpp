@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <chrono>
+#include <mutex>
 
 #include "fake_cursor_api.h"
 #include "mci/mci.h"
@@ -22,16 +23,30 @@ using glimmerfen::test::FakeCursorApi;
 
 namespace {
 
+// The music's commands come on the music's own thread.
+struct MciLog {
+    std::mutex m;
+    std::vector<std::string> lines;
+    void add(const char* line) {
+        std::lock_guard lock(m);
+        lines.push_back(line);
+    }
+    std::vector<std::string> now() {
+        std::lock_guard lock(m);
+        return lines;
+    }
+};
+
 struct CountingMci : MciService {
-    std::vector<std::string>* sent;
-    explicit CountingMci(std::vector<std::string>* log) : sent(log) {}
+    MciLog* sent;
+    explicit CountingMci(MciLog* log) : sent(log) {}
     MCIERROR mciSendStringA(const char* command, char* reply, unsigned capacity, HWND) override {
-        sent->push_back(command);
+        sent->add(command);
         if (reply && capacity) reply[0] = '\0';
         return 0;
     }
     bool mciExecute(const char* command) override {
-        sent->push_back(command);
+        sent->add(command);
         return true;
     }
 };
@@ -78,9 +93,11 @@ TEST(Form1, StartHidesThePointerTakesPositionsThenRaisesTheWindowTopmost) {
     auto cursor = std::make_unique<FakeCursorApi>();
     FakeCursorApi* api = cursor.get();
     api->count = 2;
-    std::vector<std::string> mci_log;
+    MciLog mci_log;
     QPointer<Form1> form = new Form1(option, screen_run(), std::move(cursor), std::make_unique<CountingMci>(&mci_log));
     form->set_form1();
+    EXPECT_FALSE(form->isVisible()) << "shown only once the movie's start is over";
+    ASSERT_TRUE(within_seconds([&] { return form->isVisible(); }));
 
     EXPECT_EQ(api->count, -1);
     EXPECT_EQ(api->calls, (std::vector<std::string>{"hide", "hide", "hide", "caret", "cursor", "setwindowpos"}));
@@ -90,15 +107,15 @@ TEST(Form1, StartHidesThePointerTakesPositionsThenRaisesTheWindowTopmost) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->geometry(), QRect(0, 0, 640, 480));
     EXPECT_EQ(form->windowTitle(), "SAVER Screen");
-    ASSERT_EQ(mci_log.size(), 2u);
-    EXPECT_EQ(mci_log[1], "play bgm notify");
+    ASSERT_TRUE(within_seconds([&] { return mci_log.now().size() >= 2; }));
+    EXPECT_EQ(mci_log.now()[1], "play bgm notify");
 
     bool unloading = false;
     QObject::connect(form, &Form1::unloading, [&] { unloading = true; });
     press_key_on(form->findChild<FocusBox*>());
     EXPECT_TRUE(unloading);
     EXPECT_EQ(api->count, 0) << "the pointer is shown again";
-    EXPECT_EQ(mci_log.back(), "close bgm");
+    EXPECT_TRUE(within_seconds([&] { return mci_log.now().back() == "close bgm"; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull()) << "the form is gone";
 }
@@ -109,7 +126,7 @@ TEST(Form1, HandlersDoNothingOutsideSaverMode) {
     run.saver_mode = false;
     auto cursor = std::make_unique<FakeCursorApi>();
     FakeCursorApi* api = cursor.get();
-    std::vector<std::string> mci_log;
+    MciLog mci_log;
     Form1 form(option, run, std::move(cursor), std::make_unique<CountingMci>(&mci_log));
     form.set_form1();
     press_key_on(form.findChild<FocusBox*>());
@@ -122,7 +139,7 @@ TEST(Form1, PointerMotionIsComparedAsItComesOverAnyOfItsWindows) {
     auto cursor = std::make_unique<FakeCursorApi>();
     FakeCursorApi* api = cursor.get();
     api->cursor = {200, 100};
-    std::vector<std::string> mci_log;
+    MciLog mci_log;
     QPointer<Form1> form = new Form1(option, screen_run(), std::move(cursor), std::make_unique<CountingMci>(&mci_log));
     form->set_form1();
     QWidget* movie = form->findChild<MediaPlayer*>();
@@ -155,11 +172,12 @@ TEST(Form1, CoversEveryMonitorLaysOutOnThePrimaryAndRestsWhileTheDisplaySleeps) 
     option.LblPos = 0;
     bool asleep = false;
     int resets = 0;
-    std::vector<std::string> mci_log;
+    MciLog mci_log;
     QPointer<Form1> form =
         new Form1(option, screen_run(), std::make_unique<FakeCursorApi>(), std::make_unique<CountingMci>(&mci_log));
     form->use_display(std::make_unique<FakeDisplay>(&asleep, &resets));
     form->set_form1();
+    ASSERT_TRUE(within_seconds([&] { return form->isVisible(); }));
 
     EXPECT_EQ(form->geometry(), QRect(0, 0, 3200, 1080));
     const auto* label = form->findChild<CaptionLabel*>();
@@ -198,7 +216,7 @@ TEST(Form1, ANaturalSizeThatComesLateIsLaidOutAsIfInTime) {
         option.Strflg = c.caption;
         option.LblStr = "caption";
         option.LblPos = 1;
-        std::vector<std::string> mci_log;
+        MciLog mci_log;
         Form1 form(option, screen_run(), std::make_unique<FakeCursorApi>(), std::make_unique<CountingMci>(&mci_log));
         form.set_form1();
         auto* movie = form.findChild<MediaPlayer*>();
