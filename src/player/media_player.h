@@ -49,9 +49,10 @@ public:
     void setPaused(bool paused);
 
 signals:
-    // The natural size of the file set last, once mpv knows it: 25-160 ms after
-    // setFileName for a local file, seconds later from a slow share. Sent once per file,
-    // from the event loop; with AutoSize on the widget has taken the size already.
+    // The natural size of the file set last, once it is known: 25-160 ms after setFileName
+    // for a local file, seconds later from a slow share. First the size the container
+    // announces, again only should the picture turn out to differ. Sent from the event
+    // loop; with AutoSize on the widget has taken the size already.
     void naturalSizeArrived(const QSize& size);
     // The start of the file set last is over: its natural size came, or it turned out to
     // have no picture or not to play, or it has kept the player waiting longer than a time

@@ -50,8 +50,8 @@ struct MediaPlayer::Impl {
     MovieOpener opener;
     std::uint64_t ticket = 0;
     UniqueFd movie;
-    // The owner hears of the natural size once per file, and of the start's end once.
-    bool size_pending = false;
+    // The size last told to the owner for this file, and whether the start is over.
+    QSize told;
     bool settled = true;
     QTimer start_wait;
     // The playlist entry of the file set last; events of an entry it replaced are stale.
@@ -95,6 +95,9 @@ struct MediaPlayer::Impl {
     void settle_soon();
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
+    bool take_container_size();
+    void tell_size(const QSize& size);
+    void resize_now(const QSize& size);
     void drain();
 
     // mpv_window.cpp

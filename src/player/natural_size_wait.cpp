@@ -4,6 +4,7 @@
 #include <mpv/client.h>
 
 #include <QWindow>
+#include <cmath>
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "media_player_impl.h"
 #include "movie_head.h"
 #include "mpv_properties.h"
+#include "toolkit_xcb.h"
 
 namespace glimmerfen {
 namespace {
@@ -54,7 +56,7 @@ void MediaPlayer::Impl::opened(MovieOpened& checked) {
 
 std::uint64_t MediaPlayer::Impl::begin_start() {
     entry = -1;
-    size_pending = true;
+    told = QSize();
     settled = false;
     start_wait.setSingleShot(true);
     start_wait.start(kStartWait);
@@ -84,14 +86,49 @@ MediaPlayer::Impl::Seen MediaPlayer::Impl::take_natural_size() {
     if (w <= 0 || h <= 0) return Seen::nothing;
     if (int64_property(mpv.get(), "video-params/rotate") % 180 == 90) std::swap(w, h);
     constexpr std::int64_t most = QWIDGETSIZE_MAX;
-    const QSize size(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most)));
-    if (auto_size) self.resize(size);
-    if (size_pending) {
-        size_pending = false;
-        emit self.naturalSizeArrived(size);
-    }
+    tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
     return Seen::natural_size;
 }
+
+// Taken (with AutoSize on) and told to the owner when it is new for this file.
+void MediaPlayer::Impl::tell_size(const QSize& size) {
+    if (auto_size) resize_now(size);
+    if (size == told) return;
+    told = size;
+    emit self.naturalSizeArrived(size);
+}
+
+// The toolkit puts off a hidden widget's native size until it is shown; mpv, which reads the
+// size from the X server, needs it at once. The native window is sized through its own
+// handle, so the toolkit's record of it stays true.
+void MediaPlayer::Impl::resize_now(const QSize& size) {
+    self.resize(size);
+    if (QWindow* native = self.windowHandle()) native->resize(size);
+    place_viewport();
+    if (xcb_connection_t* c = toolkit_xcb()) xcb_flush(c);
+}
+
+// The size the file's container announces, told while the natural size is still to come.
+// mpv sets its output up for the size of the control at that moment; on the control's
+// design size it would do so twice, some 15-30 ms each, and drop the second frame. The
+// natural size that follows overrides it (they differ only for a container that misstates
+// its picture).
+bool MediaPlayer::Impl::take_container_size() {
+    std::int64_t w = int64_property(mpv.get(), "current-tracks/video/demux-w");
+    std::int64_t h = int64_property(mpv.get(), "current-tracks/video/demux-h");
+    double par = 1;
+    if (mpv_get_property(mpv.get(), "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &par) < 0 || par <= 0) par = 1;
+    if (w <= 0 || h <= 0) return false;
+    // The pixel aspect stretches one side, as mpv does for the natural size.
+    if (par > 1) w = std::llround(static_cast<double>(w) * par);
+    if (par < 1) h = std::llround(static_cast<double>(h) / par);
+    // And a rotation turns it, as it does the natural size.
+    if (int64_property(mpv.get(), "current-tracks/video/demux-rotation") % 180 == 90) std::swap(w, h);
+    constexpr std::int64_t most = QWIDGETSIZE_MAX;
+    tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
+    return true;
+}
+
 
 MediaPlayer::Impl::Seen MediaPlayer::Impl::handle(const mpv_event& e) {
     switch (e.event_id) {
@@ -99,6 +136,7 @@ MediaPlayer::Impl::Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             // A file without a picture (sound only) never reports a size: do not wait for one.
             if (int64_property(mpv.get(), "current-tracks/video/id") < 0) return Seen::no_video;
             const Seen seen = take_natural_size();
+            if (seen == Seen::nothing) take_container_size();
             apply_crop();
             return seen;
         }

@@ -221,8 +221,8 @@ void Form1::place_controls() {
         // The corner of the screen as drawn: the label's size is already the drawn one.
         const LabelPlacement corner = caption_corner(option_.LblPos, lbl_Show->width(), lbl_Show->height(),
                                                      size16(scaled(scr_w)), size16(scaled(scr_h)));
-        lbl_Show->move(origin.x() + (corner.left ? static_cast<int>(std::lround(*corner.left)) : 0),
-                       origin.y() + (corner.top ? static_cast<int>(std::lround(*corner.top)) : 0));
+        lbl_Show->place_at({origin.x() + (corner.left ? static_cast<int>(std::lround(*corner.left)) : 0),
+                            origin.y() + (corner.top ? static_cast<int>(std::lround(*corner.top)) : 0)});
         if (option_.PlaySize == 3) {
             const FullScreenRoom room = full_screen_room(option_.LblPos, movie.height(), lbl_Show->height());
             movie.setHeight(static_cast<int>(std::lround(room.height)));
