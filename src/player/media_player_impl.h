@@ -50,8 +50,12 @@ struct MediaPlayer::Impl {
     MovieOpener opener;
     std::uint64_t ticket = 0;
     UniqueFd movie;
-    // The size last told to the owner for this file, and whether the start is over.
+    // The size last told to the owner for this file, and whether the start is over. While
+    // only the container's size has been told, the size the control had comes back if the
+    // start ends without a picture.
     QSize told;
+    QSize had;
+    bool only_container_told = false;
     bool settled = true;
     QTimer start_wait;
     // The playlist entry of the file set last; events of an entry it replaced are stale.

@@ -57,6 +57,8 @@ void MediaPlayer::Impl::opened(MovieOpened& checked) {
 std::uint64_t MediaPlayer::Impl::begin_start() {
     entry = -1;
     told = QSize();
+    had = self.size();
+    only_container_told = false;
     settled = false;
     start_wait.setSingleShot(true);
     start_wait.start(kStartWait);
@@ -67,6 +69,12 @@ void MediaPlayer::Impl::settle() {
     start_wait.stop();
     if (settled) return;
     settled = true;
+    // Missing, unplayable, or no picture in time: the control keeps the size it had, until
+    // a natural size comes after all.
+    if (only_container_told) {
+        only_container_told = false;
+        tell_size(had);
+    }
     emit self.openSettled();
 }
 
@@ -86,6 +94,7 @@ MediaPlayer::Impl::Seen MediaPlayer::Impl::take_natural_size() {
     if (w <= 0 || h <= 0) return Seen::nothing;
     if (int64_property(mpv.get(), "video-params/rotate") % 180 == 90) std::swap(w, h);
     constexpr std::int64_t most = QWIDGETSIZE_MAX;
+    only_container_told = false;
     tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
     return Seen::natural_size;
 }
@@ -125,6 +134,7 @@ bool MediaPlayer::Impl::take_container_size() {
     // And a rotation turns it, as it does the natural size.
     if (int64_property(mpv.get(), "current-tracks/video/demux-rotation") % 180 == 90) std::swap(w, h);
     constexpr std::int64_t most = QWIDGETSIZE_MAX;
+    only_container_told = true;
     tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
     return true;
 }
