@@ -14,7 +14,8 @@ std::unique_ptr<MciService> make_mci_service() {
     // a window, and is shown on the user-interface thread.
     return std::make_unique<MciInterpreter>(std::string(), [report](MCIERROR e) {
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [report, e] { report->show(e); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [report, e] { report->show(e); }, Qt::QueuedConnection);
     });
 }
 

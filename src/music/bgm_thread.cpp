@@ -53,8 +53,7 @@ struct BgmThread::Queue {
     }
 };
 
-BgmThread::BgmThread(std::unique_ptr<MciService> mci, const QString& music_path)
-    : queue_(std::make_shared<Queue>()) {
+BgmThread::BgmThread(std::unique_ptr<MciService> mci, const QString& music_path) : queue_(std::make_shared<Queue>()) {
     queue_->player = std::make_unique<BgmPlayer>(*mci, music_path);
     queue_->mci = std::move(mci);
     queue_->thread = std::thread([q = queue_] { q->run(); });

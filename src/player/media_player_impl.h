@@ -18,8 +18,8 @@
 
 #include "gl_frame_renderer.h"
 #include "media_player.h"
-#include "mpv_answer.h"
 #include "movie_opener.h"
+#include "mpv_answer.h"
 #include "mpv_handle.h"
 #include "software_frame_renderer.h"
 

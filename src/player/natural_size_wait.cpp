@@ -4,9 +4,9 @@
 #include <mpv/client.h>
 
 #include <QWindow>
-#include <cmath>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 #include "edl_repeat.h"
@@ -138,7 +138,6 @@ bool MediaPlayer::Impl::take_container_size() {
     tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
     return true;
 }
-
 
 MediaPlayer::Impl::Seen MediaPlayer::Impl::handle(const mpv_event& e) {
     switch (e.event_id) {

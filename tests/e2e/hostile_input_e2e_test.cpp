@@ -359,7 +359,8 @@ TEST_F(HostileE2E, ABurstOfTerminationSignalsEndsItCleanly) {
 TEST_F(HostileE2E, AReaderHeldOnEveryThreadNeverHoldsTheEndUp) {
     const std::string wav = dir.file("music.wav");
     make_media(wav, "sine", 5);
-    for (const auto& [what, held] : std::vector<std::pair<std::string, std::string>>{{"movie", movie()}, {"music", wav}})
+    for (const auto& [what, held] :
+         std::vector<std::pair<std::string, std::string>>{{"movie", movie()}, {"music", wav}})
         for (const bool by_signal : {false, true}) {
             const std::string name = what + (by_signal ? ", SIGTERM" : ", pointer");
             write_settings(dir.path(), {{"MovName", movie()}, {"BgmName", what == "music" ? wav : ""}});
