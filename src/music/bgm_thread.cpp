@@ -16,7 +16,7 @@ namespace {
 
 // Long enough for an ordinary close (the mixer's last buffer is 23 ms), short against the
 // saver's promise to end at once.
-constexpr auto kCloseWait = std::chrono::milliseconds(150);
+constexpr auto kCloseWait = std::chrono::milliseconds(100);
 
 }  // namespace
 

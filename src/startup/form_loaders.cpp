@@ -13,8 +13,8 @@ namespace glimmerfen {
 namespace {
 
 // Once the saver's windows are gone, the process ends within this, whatever a reader or a
-// sound device still holds up: the clean teardown takes some 0.1 s.
-constexpr std::chrono::milliseconds kSaverEndBound{250};
+// sound device still holds up: the clean teardown takes 40-70 ms.
+constexpr std::chrono::milliseconds kSaverEndBound{200};
 
 }  // namespace
 
