@@ -39,8 +39,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     : option_(option),
       run_(run),
       cursor_(std::move(cursor)),
-      mci_(std::move(mci)),
-      music_(*mci_, QString::fromStdString(option.BgmName)),
+      music_(std::move(mci), QString::fromStdString(option.BgmName)),
       watch_(*cursor_, music_, [this] { unload(); }) {
     prepare_saver_window(*this);
     QFont design_font(QStringLiteral("System"));
@@ -53,7 +52,20 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     Timer2.setObjectName(QStringLiteral("Timer2"));
     Timer2.setParent(this);  // a member still: it goes before the children are deleted
     connect(&Timer2, &QTimer::timeout, this, [this] {
-        if (!option_.BgmName.empty()) music_.bgm_ctl(BgmPlayer::loop_check);
+        if (!option_.BgmName.empty()) music_.bgm_ctl(BgmControl::loop_check);
+    });
+    // Told on the music's thread, posted here: Form1 outlives every notice, since the music
+    // tells nobody once its destructor (a member's, before the form's own) has begun.
+    music_.on_music_state([this](bool playing) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, playing] {
+                if (playing && !unloaded_)
+                    Timer2.start();
+                else
+                    Timer2.stop();
+            },
+            Qt::QueuedConnection);
     });
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, [this] {
@@ -77,6 +89,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     MediaPlayer1->setAutoSize(true);
     MediaPlayer1->setVolume(-10000);
     connect(MediaPlayer1, &MediaPlayer::naturalSizeArrived, this, &Form1::place_late_movie);
+    connect(MediaPlayer1, &MediaPlayer::openSettled, this, &Form1::movie_settled);
 
     // Pointer motion over any of the saver's windows, the movie's and the caption's among
     // them, is checked as it comes rather than at the next tick. The tick stays: it also
@@ -87,9 +100,14 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
 }
 
 Form1::~Form1() {
-    // Ended from outside (a host's SIGTERM leaves the event loop): the music still goes
-    // through its stop, as on every exit.
-    if (!unloaded_) music_.bgm_ctl(BgmPlayer::stop);
+    // Ended from outside (a host's SIGTERM leaves the event loop): the screen is given back
+    // before anything that may be held up (a player's or the music's thread stuck in a
+    // file system), and the music still goes through its stop, as on every exit.
+    if (unloaded_) return;
+    unloaded_ = true;
+    give_back_screen();
+    emit unloading();
+    music_.bgm_ctl(BgmControl::stop);
 }
 
 void Form1::use_display(std::unique_ptr<DisplayApi> display) { display_ = std::move(display); }
@@ -119,10 +137,21 @@ void Form1::set_form1() {
     watch_.take_first_positions();
 
     init_dat();
-    // The player may have handled events while it opened the movie: an input in that time
-    // has already ended the saver.
-    if (unloaded_) return;
+    if (movie_settled_)
+        show_saver();
+    else
+        show_pending_ = true;
+}
 
+void Form1::movie_settled() {
+    movie_settled_ = true;
+    // An input while the movie was opening has ended the saver already.
+    if (!show_pending_ || unloaded_) return;
+    show_pending_ = false;
+    show_saver();
+}
+
+void Form1::show_saver() {
     // Started by the server's own saver (xss-lock), the saver would stay behind its blanking.
     // Once only: later, the server's timer and the power settings blank the display again.
     if (display_) display_->reset_server_saver();
@@ -141,6 +170,7 @@ void Form1::init_dat() {
 
     if (option_.Muteflg != 0) MediaPlayer1->setMute(true);
     MediaPlayer1->setVolume(option_.MovVol);
+    // Returns at once; the natural size comes to place_late_movie.
     MediaPlayer1->setFileName(QString::fromStdString(option_.MovName));
     nat_w_ = pixels16(MediaPlayer1->width());
     nat_h_ = pixels16(MediaPlayer1->height());
@@ -151,18 +181,15 @@ void Form1::init_dat() {
     place_controls();
     laid_out_ = true;
 
-    if (!option_.BgmName.empty()) {
-        music_.bgm_ctl(BgmPlayer::start);
-        // The loop check runs from the moment the music plays; the exit sequence stops the
-        // music and then the timer. An input while the music opened may have ended the form.
-        if (music_.bgm_on() && !unloaded_) Timer2.start();
-    }
+    // The loop check runs while the music plays (the music's thread tells when it starts
+    // and stops); the exit sequence stops the music and then the timer.
+    if (!option_.BgmName.empty()) music_.bgm_ctl(BgmControl::start);
 }
 
 void Form1::place_late_movie(const QSize& natural) {
-    // The movie took longer to open than the player waits (a slow share, a disk spinning
-    // up), and the layout was made with the player's design size. Made again with the
-    // natural size, caption room included, the screen ends as if it had come in time.
+    // The layout was made with the player's design size while the movie opened (25-160 ms
+    // from a local disk, seconds from a slow share). Made again with the natural size,
+    // caption room included, the screen is as if the size had been known from the start.
     nat_w_ = pixels16(natural.width());
     nat_h_ = pixels16(natural.height());
     if (laid_out_) place_controls();
@@ -207,8 +234,8 @@ void Form1::place_controls() {
         // The corner of the screen as drawn: the label's size is already the drawn one.
         const LabelPlacement corner = caption_corner(option_.LblPos, lbl_Show->width(), lbl_Show->height(),
                                                      pixels16(scaled(scr_w)), pixels16(scaled(scr_h)));
-        lbl_Show->move(origin.x() + (corner.left ? static_cast<int>(std::lround(*corner.left)) : 0),
-                       origin.y() + (corner.top ? static_cast<int>(std::lround(*corner.top)) : 0));
+        lbl_Show->place_at({origin.x() + (corner.left ? static_cast<int>(std::lround(*corner.left)) : 0),
+                            origin.y() + (corner.top ? static_cast<int>(std::lround(*corner.top)) : 0)});
         if (option_.PlaySize == 3) {
             const FullScreenRoom room = full_screen_room(option_.LblPos, movie.height(), lbl_Show->height());
             movie.setHeight(static_cast<int>(std::lround(room.height)));
@@ -252,15 +279,19 @@ void Form1::mouseReleaseEvent(QMouseEvent* event) {
 void Form1::unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    give_back_screen();
+    emit unloading();
+    // The caller is one of this form's own handlers: the object goes once it has returned.
+    deleteLater();
+}
+
+void Form1::give_back_screen() {
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
     picfocus->releaseKeyboard();
     if (covers_) covers_->close_all();
     hide();
-    emit unloading();
-    // The caller is one of this form's own handlers: the object goes once it has returned.
-    deleteLater();
 }
 
 }  // namespace glimmerfen

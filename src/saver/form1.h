@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "activity_watch.h"
-#include "music/bgm_player.h"
+#include "music/bgm_thread.h"
 #include "rules/saver_option.h"
 #include "rules/win_types.h"
 #include "saver_run.h"
@@ -66,6 +66,12 @@ private:
     // On a Wayland desktop: no window can be placed or span outputs; one window per output.
     void set_form1_on_wayland();
     void show_on_primary_output();
+    // The rest of the start sequence, once the movie's start is over: shown full screen,
+    // raised, the keyboard taken.
+    void show_saver();
+    void movie_settled();
+    // The windows hidden, the keyboard let go, the timers stopped: the screen is the user's.
+    void give_back_screen();
     void set_caption();
     // The natural size came only after the player's wait: the layout is made again with it.
     void place_late_movie(const QSize& natural);
@@ -84,9 +90,8 @@ private:
     const SaverOption& option_;
     const SaverRun run_;
     std::unique_ptr<CursorApi> cursor_;
-    std::unique_ptr<MciService> mci_;
     std::unique_ptr<DisplayApi> display_;
-    BgmPlayer music_;
+    BgmThread music_;
     ActivityWatch watch_;
 
     QTimer Timer3;
@@ -101,6 +106,10 @@ private:
     std::int16_t nat_w_ = 0, nat_h_ = 0;  // the movie's natural size
     bool caption_on_ = false;
     bool laid_out_ = false;
+    // The window is shown once the movie has its size, or has given up waiting for it, as
+    // the layout would otherwise change under the viewer's eyes.
+    bool movie_settled_ = false;
+    bool show_pending_ = false;
     bool paused_ = false;
     bool pressed_on_bare_window_ = false;
     bool unloaded_ = false;

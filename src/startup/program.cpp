@@ -17,6 +17,7 @@
 
 #include "app_start.h"
 #include "host_request.h"
+#include "platform/process_end.h"
 #include "platform/quiet_alsa.h"
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
@@ -181,7 +182,7 @@ int run_started(AppState& state, StartupServices& services) {
 
 }  // namespace
 
-int run_program(int argc, char** argv) {
+static int run_modes(int argc, char** argv) {
     keep_standard_streams_open();
     ignore_failed_write_signals();
     const std::vector<std::string> args = program_arguments(argc, argv);
@@ -223,6 +224,14 @@ int run_program(int argc, char** argv) {
     AppState state;
     if (is_host_request(args)) return run_hosted(args, modes.x11.get(), state, store);
     return run_started(state, services);
+}
+
+int run_program(int argc, char** argv) {
+    const int status = run_modes(argc, argv);
+    // A thread stuck in a file system or a sound device is still running: the libraries'
+    // exit handlers must not run under it.
+    if (threads_left_behind()) end_process_now(status);
+    return status;
 }
 
 }  // namespace glimmerfen

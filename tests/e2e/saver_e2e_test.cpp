@@ -339,14 +339,14 @@ TEST_F(SaverE2E, MovieBoxHasTheShapeTheMovieIsShownAt) {
     }
 }
 
-// A movie on a slow folder or a disk spinning up: its file opens for the video player only
-// after 8 s, when the player has long stopped waiting for its size, and the screen is first
-// laid out with the player's design size (an empty 239 x 179 box). Once the picture comes,
-// the screen is as if the size had come in time.
+// A movie on a slow folder or a disk spinning up: its file opens only after 15 s, when the
+// player has long stopped waiting for its size (5 s), and the screen is first laid out with
+// the player's design size (an empty 239 x 179 box). Once the picture comes, the screen is
+// as if the size had come in time.
 TEST_F(SaverE2E, AMovieThatOpensLateEndsLaidOutAsIfItsSizeHadComeInTime) {
     const std::map<std::string, std::string> slow{{"LD_PRELOAD", GLIMMERFEN_SLOW_OPEN},
                                                   {"GLIMMERFEN_SLOW_OPEN_PATH", movie},
-                                                  {"GLIMMERFEN_SLOW_OPEN_MS", "8000"}};
+                                                  {"GLIMMERFEN_SLOW_OPEN_MS", "15000"}};
     struct Case {
         std::map<std::string, std::string> keys;
         Rect before, after;  // without a caption

@@ -1,11 +1,17 @@
 // Loaded before libc (LD_PRELOAD) into the program under test, it makes one file slow to
-// open, as on a network folder or a disk spinning up: GLIMMERFEN_SLOW_OPEN_PATH names the
-// file, exactly as it is opened, and GLIMMERFEN_SLOW_OPEN_MS how long it takes. Only opens
-// on threads other than the main one wait, so the program's own look at the file's first
-// bytes goes as usual and the video player's reader is held up. The first such open starts
-// the clock; every open of the file from then on waits until the time is up.
+// open, as on a network folder or a disk spinning up, or swaps it for another once it has
+// been opened. GLIMMERFEN_SLOW_OPEN_PATH names the file, exactly as it is opened.
+//
+// GLIMMERFEN_SLOW_OPEN_MS: how long an open takes. Only opens on threads other than the
+// main one wait, unless GLIMMERFEN_SLOW_OPEN_ALL_THREADS is 1 (a share that hangs holds up
+// whoever touches it). The first such open starts the clock; every open of the file from
+// then on waits until the time is up.
+//
+// GLIMMERFEN_SLOW_OPEN_SWAP_IN: a file renamed over the named one as soon as its first
+// open has returned, as another program might swap it between two opens of the player.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,11 +28,18 @@ using Clock = std::chrono::steady_clock;
 
 // Ticks of Clock since its epoch at which the file is there; 0 until the first wait begins.
 std::atomic<Clock::rep> ready_at{0};
+std::atomic<bool> swapped{false};
+
+bool is_the_file(const char* path) {
+    const char* slow_path = std::getenv("GLIMMERFEN_SLOW_OPEN_PATH");
+    return path && slow_path && std::strcmp(path, slow_path) == 0;
+}
 
 void wait_if_slow(const char* path) {
-    const char* slow_path = std::getenv("GLIMMERFEN_SLOW_OPEN_PATH");
     const char* slow_ms = std::getenv("GLIMMERFEN_SLOW_OPEN_MS");
-    if (!path || !slow_path || !slow_ms || std::strcmp(path, slow_path) != 0 || gettid() == getpid()) return;
+    const char* all = std::getenv("GLIMMERFEN_SLOW_OPEN_ALL_THREADS");
+    const bool every_thread = all && std::strcmp(all, "1") == 0;
+    if (!is_the_file(path) || !slow_ms || (!every_thread && gettid() == getpid())) return;
     const int saved_errno = errno;
     Clock::rep none = 0;
     const Clock::rep due = (Clock::now() + std::chrono::milliseconds(std::atol(slow_ms))).time_since_epoch().count();
@@ -35,26 +48,41 @@ void wait_if_slow(const char* path) {
     errno = saved_errno;
 }
 
-using OpenFn = int (*)(const char*, int, ...);
+void swap_after_first_open(const char* path) {
+    const char* swap_in = std::getenv("GLIMMERFEN_SLOW_OPEN_SWAP_IN");
+    if (!is_the_file(path) || !swap_in || swapped.exchange(true)) return;
+    const int saved_errno = errno;
+    std::rename(swap_in, path);
+    errno = saved_errno;
+}
 
-OpenFn next(const char* name) { return reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, name)); }
+template <typename Fn>
+Fn next(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+using OpenFn = int (*)(const char*, int, ...);
+using FopenFn = FILE* (*)(const char*, const char*);
 
 int open_slowly(OpenFn real, const char* path, int flags, va_list args) {
     // The mode argument is there only when the flags create a file.
     const bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
     const mode_t mode = creates ? static_cast<mode_t>(va_arg(args, int)) : 0;
     wait_if_slow(path);
-    return real(path, flags, mode);
+    const int fd = real(path, flags, mode);
+    swap_after_first_open(path);
+    return fd;
 }
 
 }  // namespace
 
 // The video player's reader opens files through open64; open, the same call on a 64-bit
-// system, is there for any other reader.
+// system, is there for any other reader. The C library's own fopen opens its files without
+// either (C++ streams and SDL read through it): it is caught by name too.
 extern "C" {
 
 int open64(const char* path, int flags, ...) {
-    static const OpenFn real = next("open64");
+    static const OpenFn real = next<OpenFn>("open64");
     va_list args;
     va_start(args, flags);
     const int fd = open_slowly(real, path, flags, args);
@@ -63,5 +91,15 @@ int open64(const char* path, int flags, ...) {
 }
 
 int open(const char* path, int flags, ...) __attribute__((alias("open64")));
+
+FILE* fopen64(const char* path, const char* mode) {
+    static const FopenFn real = next<FopenFn>("fopen64");
+    wait_if_slow(path);
+    FILE* f = real(path, mode);
+    swap_after_first_open(path);
+    return f;
+}
+
+FILE* fopen(const char* path, const char* mode) __attribute__((alias("fopen64")));
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // The real MCI service on real files made here, heard through SDL's "disk" audio driver.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -295,6 +296,27 @@ TEST_F(MciServiceTest, ACdTrackPlaysFromTheDiscImage) {
     const auto first = c.first_loud(), last = c.last_loud();
     ASSERT_TRUE(first && last) << "the tone of track 2 was not heard";
     EXPECT_NEAR(c.ms_at(*last - *first), 1000, 30);
+}
+
+// A track whose decode the mixer could not hold (here 680 MB of samples, 1.4 GB decoded):
+// refused from its length, before any of it is read or copied.
+TEST_F(MciServiceTest, ACdTrackTooLongToDecodeIsRefusedBeforeItIsRead) {
+    const QString bin = path("long.bin");
+    {
+        QFile f(bin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(2352) * 290000));  // sparse: no disk space taken
+    }
+    QFile cue(path("long.cue"));
+    ASSERT_TRUE(cue.open(QIODevice::WriteOnly));
+    cue.write("FILE \"long.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    cue.close();
+    ASSERT_TRUE(write_cda(path("Track01.cda"), 1));
+    MciInterpreter cd(path("long.cue").toStdString(), nullptr);
+    EXPECT_EQ(cd.mciSendStringA(("open " + quoted(path("Track01.cda")) + " alias bgm").c_str(), nullptr, 0, 0), 296u);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024, 300) << "MB at the most while the track was opened";
 }
 
 TEST_F(MciServiceTest, NoDiscMeansTheCdTrackFailsToOpen) {

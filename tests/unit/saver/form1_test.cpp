@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 
 #include "fake_cursor_api.h"
 #include "mci/mci.h"
@@ -24,19 +25,33 @@ using glimmerfen::test::FakeCursorApi;
 
 namespace {
 
+// The music's commands come on the music's own thread.
+struct MciLog {
+    std::mutex m;
+    std::vector<std::string> lines;
+    void add(const char* line) {
+        std::lock_guard lock(m);
+        lines.push_back(line);
+    }
+    std::vector<std::string> now() {
+        std::lock_guard lock(m);
+        return lines;
+    }
+};
+
 // Every command succeeds, but an open when `open_fails`; a status reply is empty (not
 // "playing"), so each loop check plays the music again.
 struct CountingMci : MciService {
-    std::vector<std::string>* sent;
+    MciLog* sent;
     bool open_fails = false;
-    explicit CountingMci(std::vector<std::string>* log, bool fail_open = false) : sent(log), open_fails(fail_open) {}
+    explicit CountingMci(MciLog* log, bool fail_open = false) : sent(log), open_fails(fail_open) {}
     MCIERROR mciSendStringA(const char* command, char* reply, unsigned capacity, HWND) override {
-        sent->push_back(command);
+        sent->add(command);
         if (reply && capacity) reply[0] = '\0';
         return open_fails && std::string(command).rfind("open ", 0) == 0 ? 263 : 0;
     }
     bool mciExecute(const char* command) override {
-        sent->push_back(command);
+        sent->add(command);
         return true;
     }
 };
@@ -96,9 +111,11 @@ TEST(Form1, StartHidesThePointerTakesPositionsThenRaisesTheWindowTopmost) {
     auto cursor = std::make_unique<FakeCursorApi>();
     FakeCursorApi* api = cursor.get();
     api->count = 2;
-    std::vector<std::string> mci_log;
+    MciLog mci_log;
     QPointer<Form1> form = new Form1(option, screen_run(), std::move(cursor), std::make_unique<CountingMci>(&mci_log));
     form->set_form1();
+    EXPECT_FALSE(form->isVisible()) << "shown only once the movie's start is over";
+    ASSERT_TRUE(within_seconds([&] { return form->isVisible(); }));
 
     EXPECT_EQ(api->count, -1);
     EXPECT_EQ(api->calls, (std::vector<std::string>{"hide", "hide", "hide", "caret", "cursor", "setwindowpos"}));
@@ -108,15 +125,15 @@ TEST(Form1, StartHidesThePointerTakesPositionsThenRaisesTheWindowTopmost) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->geometry(), QRect(0, 0, 640, 480));
     EXPECT_EQ(form->windowTitle(), "SAVER Screen");
-    ASSERT_EQ(mci_log.size(), 2u);
-    EXPECT_EQ(mci_log[1], "play bgm notify");
+    ASSERT_TRUE(within_seconds([&] { return mci_log.now().size() >= 2; }));
+    EXPECT_EQ(mci_log.now()[1], "play bgm notify");
 
     bool unloading = false;
     QObject::connect(form, &Form1::unloading, [&] { unloading = true; });
     press_key_on(form->findChild<FocusBox*>());
     EXPECT_TRUE(unloading);
     EXPECT_EQ(api->count, 0) << "the pointer is shown again";
-    EXPECT_EQ(mci_log.back(), "close bgm");
+    EXPECT_TRUE(within_seconds([&] { return mci_log.now().back() == "close bgm"; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull()) << "the form is gone";
 }
@@ -127,7 +144,7 @@ TEST(Form1, HandlersDoNothingOutsideSaverMode) {
     run.saver_mode = false;
     auto cursor = std::make_unique<FakeCursorApi>();
     FakeCursorApi* api = cursor.get();
-    std::vector<std::string> mci_log;
+    MciLog mci_log;
     Form1 form(option, run, std::move(cursor), std::make_unique<CountingMci>(&mci_log));
     form.set_form1();
     press_key_on(form.findChild<FocusBox*>());
@@ -140,7 +157,7 @@ TEST(Form1, PointerMotionIsComparedAsItComesOverAnyOfItsWindows) {
     auto cursor = std::make_unique<FakeCursorApi>();
     FakeCursorApi* api = cursor.get();
     api->cursor = {200, 100};
-    std::vector<std::string> mci_log;
+    MciLog mci_log;
     QPointer<Form1> form = new Form1(option, screen_run(), std::move(cursor), std::make_unique<CountingMci>(&mci_log));
     form->set_form1();
     QWidget* movie = form->findChild<MediaPlayer*>();
@@ -171,13 +188,14 @@ TEST(Form1, CoversEveryMonitorLaysOutOnThePrimaryAndFollowsWhatTheDisplayTells) 
     option.Strflg = 1;
     option.LblStr = "caption";
     option.LblPos = 0;
-    std::vector<std::string> mci_log;
+    MciLog mci_log;
     QPointer<Form1> form =
         new Form1(option, screen_run(), std::make_unique<FakeCursorApi>(), std::make_unique<CountingMci>(&mci_log));
     auto display = std::make_unique<FakeDisplay>();
     FakeDisplay* api = display.get();
     form->use_display(std::move(display));
     form->set_form1();
+    ASSERT_TRUE(within_seconds([&] { return form->isVisible(); }));
 
     EXPECT_EQ(form->geometry(), QRect(0, 0, 3200, 1080));
     const auto* label = form->findChild<CaptionLabel*>();
@@ -235,19 +253,32 @@ TEST(Form1, TheMusicsLoopCheckRunsOnlyWhileMusicPlays) {
         SCOPED_TRACE(c.music + std::string(c.open_fails ? " that fails to open" : ""));
         SaverOption option;
         option.BgmName = c.music;
-        std::vector<std::string> mci_log;
+        MciLog mci_log;
         QPointer<Form1> form = new Form1(option, screen_run(), std::make_unique<FakeCursorApi>(),
                                          std::make_unique<CountingMci>(&mci_log, c.open_fails));
         auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer2"));
         ASSERT_NE(timer, nullptr);
         EXPECT_FALSE(timer->isActive()) << "not before the music starts";
         form->set_form1();
-        EXPECT_EQ(timer->isActive(), c.checked);
+        ASSERT_TRUE(within_seconds([&] { return form->isVisible(); }));
+        // The music starts on its own thread, which tells the form what it did.
         if (c.checked) {
+            EXPECT_TRUE(within_seconds([&] { return timer->isActive(); })) << "on once the music plays";
             EXPECT_EQ(timer->interval(), 100);
-            EXPECT_TRUE(within_seconds([&] { return mci_log.back() == "play bgm notify" && mci_log.size() > 4; }))
-                << "an ended file is played again";
-            EXPECT_NE(std::find(mci_log.begin(), mci_log.end(), "seek bgm to start"), mci_log.end());
+            EXPECT_TRUE(within_seconds([&] {
+                const auto log = mci_log.now();
+                return log.back() == "play bgm notify" && log.size() > 4;
+            })) << "an ended file is played again";
+            const auto log = mci_log.now();
+            EXPECT_NE(std::find(log.begin(), log.end(), "seek bgm to start"), log.end());
+        }
+        if (!c.checked) {
+            // The open is the music's first command; what came of it is told right after.
+            if (c.music[0]) {
+                ASSERT_TRUE(within_seconds([&] { return !mci_log.now().empty(); }));
+            }
+            for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_FALSE(timer->isActive()) << "never on without music";
         }
         press_key_on(form->findChild<FocusBox*>());
         ASSERT_TRUE(form->unloaded());
@@ -277,7 +308,7 @@ TEST(Form1, ANaturalSizeThatComesLateIsLaidOutAsIfInTime) {
         option.Strflg = c.caption;
         option.LblStr = "caption";
         option.LblPos = 1;
-        std::vector<std::string> mci_log;
+        MciLog mci_log;
         Form1 form(option, screen_run(), std::make_unique<FakeCursorApi>(), std::make_unique<CountingMci>(&mci_log));
         form.set_form1();
         auto* movie = form.findChild<MediaPlayer*>();
