@@ -139,7 +139,7 @@ void Form1::init_dat() {
     p.setColor(QPalette::Window, colour_from_value(option_.BGColor));
     setPalette(p);
 
-    if (option_.Muteflg != 0) MediaPlayer1->setMute(true);
+    if (option_.Muteflg != 0 || silent_) MediaPlayer1->setMute(true);
     MediaPlayer1->setVolume(option_.MovVol);
     MediaPlayer1->setFileName(QString::fromStdString(option_.MovName));
     nat_w_ = pixels16(MediaPlayer1->width());
@@ -151,7 +151,7 @@ void Form1::init_dat() {
     place_controls();
     laid_out_ = true;
 
-    if (!option_.BgmName.empty()) {
+    if (!option_.BgmName.empty() && !silent_) {
         music_.bgm_ctl(BgmPlayer::start);
         // The loop check runs from the moment the music plays; the exit sequence stops the
         // music and then the timer. An input while the music opened may have ended the form.
