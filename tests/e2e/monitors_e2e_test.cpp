@@ -96,3 +96,36 @@ TEST_F(MonitorsE2E, AMonitorAddedWhileItRunsIsCovered) {
     expect_picture_on_primary(x);
     EXPECT_TRUE(saver->running());
 }
+
+// A primary monitor that does not start at the desktop's origin: the dialog is centred on
+// it, not on a screen of its size at the origin (which would put it on the other monitor).
+TEST_F(MonitorsE2E, TheDialogIsCentredOnAPrimaryMonitorAwayFromTheOrigin) {
+    Xvfb x(host, {"-resizeable", "-screen", "2280x720"});
+    auto xrandr = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xrandr", "--setmonitor"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ASSERT_EQ(run(argv, x.env()), 0);
+    };
+    xrandr({"left", "1000/265x720/190+0+0", "default"});
+    xrandr({"*right", "1280/339x720/190+1000+0", "none"});
+    auto e = x.env();
+    e["XDG_CONFIG_HOME"] = dir.path();
+    Child dialog({program_path(), "/c"}, e);
+    const Window w = x.find_window("Glimmerfen Setting", 15s);
+    ASSERT_NE(w, 0u) << dialog.err();
+    ASSERT_TRUE(eventually([&] { return x.viewable(w); }, 10s));
+    XWindowAttributes a{};
+    int left = 0, top = 0;
+    Window child;
+    ASSERT_TRUE(eventually(
+        [&] {
+            XGetWindowAttributes(x.connection(), w, &a);
+            XTranslateCoordinates(x.connection(), w, x.root(), 0, 0, &left, &top, &child);
+            return left >= 1000;
+        },
+        5s))
+        << "dialog at " << left << "," << top;
+    // No window manager here: the window's own rectangle is the outer one.
+    EXPECT_NEAR(left + a.width / 2.0, 1000 + 640, 1);
+    EXPECT_NEAR(top + a.height / 2.0, 360, 1);
+}
