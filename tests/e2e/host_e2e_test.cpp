@@ -143,12 +143,10 @@ TEST_F(HostE2E, SigtermWithTheWindowDestroyedAtOnceEndsCleanly) {
     }
 }
 
-// XScreenSaver's settings preview on a large screen: the whole screen's layout in small.
-TEST(ScaledHostE2E, SmallHostWindowShowsTheScreensLayoutScaledDown) {
-    Xvfb x(2560, 1440);
-    TempDir dir;
-    ForeignWindow host(x, "preview", 640, 360);
-    make_media(dir.file("red.mp4"), "color=c=0xff0000:s=320x240");
+namespace {
+
+// The red movie at its natural size on green, and a large blue caption in corner `lbl_pos`.
+void write_scaled_host_settings(const TempDir& dir, int lbl_pos) {
     write_settings(dir.path(), {{"MovName", dir.file("red.mp4")},
                                 {"PlaySize", "1"},
                                 {"BGColor", "65280"},
@@ -156,7 +154,18 @@ TEST(ScaledHostE2E, SmallHostWindowShowsTheScreensLayoutScaledDown) {
                                 {"LblStr", "WWWW"},
                                 {"LblFontSize", "40"},
                                 {"LblBColor", "16711680"},
-                                {"LblPos", "3"}});
+                                {"LblPos", std::to_string(lbl_pos)}});
+}
+
+}  // namespace
+
+// XScreenSaver's settings preview on a large screen: the whole screen's layout in small.
+TEST(ScaledHostE2E, SmallHostWindowShowsTheScreensLayoutScaledDown) {
+    Xvfb x(2560, 1440);
+    TempDir dir;
+    ForeignWindow host(x, "preview", 640, 360);
+    make_media(dir.file("red.mp4"), "color=c=0xff0000:s=320x240");
+    write_scaled_host_settings(dir, 3);
     auto e = x.env();
     e["XDG_CONFIG_HOME"] = dir.path();
     Child saver({program_path(), "--window-id", std::to_string(host.id())}, e);
@@ -196,14 +205,7 @@ TEST(ScaledHostE2E, WindowsOfEveryShapeHaveTheCaptionInTheirCornerAndTheMovieCen
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
         ForeignWindow host(x, "preview", c.w, c.h);
-        write_settings(dir.path(), {{"MovName", dir.file("red.mp4")},
-                                    {"PlaySize", "1"},
-                                    {"BGColor", "65280"},
-                                    {"Strflg", "1"},
-                                    {"LblStr", "WWWW"},
-                                    {"LblFontSize", "40"},
-                                    {"LblBColor", "16711680"},
-                                    {"LblPos", std::to_string(c.lbl_pos)}});
+        write_scaled_host_settings(dir, c.lbl_pos);
         auto e = x.env();
         e["XDG_CONFIG_HOME"] = dir.path();
         Child saver({program_path(), "--window-id", std::to_string(host.id())}, e);

@@ -19,17 +19,6 @@ namespace {
 
 constexpr QRgb kRed = qRgb(255, 0, 0);
 
-// The code block that follows `marker` in the README, as a user would copy it.
-std::string readme_block(const std::string& marker) {
-    const std::string readme = read_file(GLIMMERFEN_README);
-    const std::size_t at = readme.find(marker);
-    if (at == std::string::npos) return {};
-    const std::size_t open = readme.find("```sh\n", at);
-    const std::size_t close = readme.find("\n```", open);
-    if (open == std::string::npos || close == std::string::npos) return {};
-    return readme.substr(open + 6, close + 1 - (open + 6));
-}
-
 class InstalledHostsE2E : public ::testing::Test {
 protected:
     Xvfb x{800, 600};
@@ -103,7 +92,7 @@ kill $daemon
 
 // The README's own line: the program by its installed path, on the locker's window.
 TEST_F(InstalledHostsE2E, XSecurelockRunsTheReadmesSaver) {
-    const std::string line = readme_block("<!-- xsecurelock recipe -->");
+    const std::string line = readme_code_block("<!-- xsecurelock recipe -->");
     ASSERT_NE(line.find("XSECURELOCK_SAVER="), std::string::npos) << line;
     Child locker(over_installed(line), env());
     EXPECT_TRUE(shows_movie()) << line << locker.err();

@@ -44,17 +44,8 @@ int saver_count() {
     return n.empty() ? 0 : std::stoi(n);
 }
 
-// The shell lines the README gives for adding Glimmerfen to XScreenSaver's list: the code
-// block after its marker, as a user would copy it.
-std::string readme_recipe() {
-    const std::string readme = read_file(GLIMMERFEN_README);
-    const std::size_t marker = readme.find("<!-- xscreensaver recipe -->");
-    if (marker == std::string::npos) return {};
-    const std::size_t open = readme.find("```sh\n", marker);
-    const std::size_t close = readme.find("\n```", open);
-    if (open == std::string::npos || close == std::string::npos) return {};
-    return readme.substr(open + 6, close + 1 - (open + 6));
-}
+// The shell lines the README gives for adding Glimmerfen to XScreenSaver's list.
+std::string readme_recipe() { return readme_code_block("<!-- xscreensaver recipe -->"); }
 
 // A user's home as the package and the README leave it: `glimmerfen` on the PATH (here a
 // copy of the built program, each run with its own file for SDL's disk audio), settings,
