@@ -7,6 +7,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/share/xscreensaver/config/glimmerfen.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${PROJECT_SOURCE_DIR}/share/applications/glimmerfen.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# MATE's screen saver lists the themes of applications/screensavers and runs only savers
+# found in its hack folders (/usr/libexec/xscreensaver among them), by a name in Exec.
+install(FILES ${PROJECT_SOURCE_DIR}/share/applications/screensavers/glimmerfen.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+install(DIRECTORY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+install(CODE "file(CREATE_LINK ../../${CMAKE_INSTALL_BINDIR}/Glimmerfen.scr \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver/glimmerfen\" SYMBOLIC)")
 install(FILES ${PROJECT_SOURCE_DIR}/share/metainfo/org.glimmerfen.Glimmerfen.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

@@ -111,14 +111,17 @@ void frmSet::set_frmSet() {
     winId();  // loaded: the window exists, still hidden
 
     // Centred in twips by the outer size, the window manager's frame included, with the
-    // halving kept fractional; the client area then goes inside that frame.
+    // halving kept fractional; the client area then goes inside that frame. The screen is
+    // the primary monitor, wherever it lies on the desktop.
     const FrameExtents frame = services_.prepare_frame(this);
     const double tx = twips_per_pixel_x();
     const double ty = twips_per_pixel_y();
     const QSize outer = size() + QSize(frame.left + frame.right, frame.top + frame.bottom);
     const float left = static_cast<float>((screen_width_twips() - outer.width() * tx) / 2);
     const float top = static_cast<float>((screen_height_twips() - outer.height() * ty) / 2);
-    setGeometry(QRect(QPoint(twips_to_pixels(left, tx) + frame.left, twips_to_pixels(top, ty) + frame.top), size()));
+    const QPoint origin = screen_origin();
+    setGeometry(QRect(origin + QPoint(twips_to_pixels(left, tx) + frame.left, twips_to_pixels(top, ty) + frame.top),
+                      size()));
 
     // The fill. The check boxes and lists raise their Click events as they change, and
     // each of those rebuilds the sample; nothing else does here.

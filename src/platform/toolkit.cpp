@@ -37,6 +37,8 @@ double twips_per_pixel_y() { return twips_per_pixel(screen() ? screen()->logical
 double screen_width_twips() { return screen() ? screen()->size().width() * twips_per_pixel_x() : 0.0; }
 double screen_height_twips() { return screen() ? screen()->size().height() * twips_per_pixel_y() : 0.0; }
 
+QPoint screen_origin() { return screen() ? screen()->geometry().topLeft() : QPoint(); }
+
 QSize bounded_to_screen(QSize size) { return screen() ? size.boundedTo(screen()->virtualSize()) : size; }
 
 QString program_folder() {

@@ -2,6 +2,7 @@
 // Toolkit services the system's forms rely on, over Qt.
 #include <QDateTime>
 #include <QLocale>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,10 @@ double twips_per_pixel_y();
 // The primary screen's size in twips (its pixel size times the factors above).
 double screen_width_twips();
 double screen_height_twips();
+
+// The primary screen's top-left corner on the desktop, in pixels: the screen that the sizes
+// above measure need not start at the desktop's origin when there are several monitors.
+QPoint screen_origin();
 
 // `size`, cut to the X screen's: a window may be larger than the screen (a host's window
 // of 32767 by 32767 pixels), but only the screen's part of it can ever be seen, and a

@@ -10,6 +10,11 @@ std::string decode_switch(std::string_view argument_text) {
     return std::string(argument_text.substr(first, 2));
 }
 
+bool starts_with_switch(std::string_view argument_text) {
+    const std::string mode = decode_switch(argument_text);
+    return !mode.empty() && mode.front() == '/';
+}
+
 std::int32_t decode_pane_handle(std::string_view argument_text) {
     const std::string_view tail = argument_text.size() > 3 ? argument_text.substr(3) : std::string_view{};
     try {

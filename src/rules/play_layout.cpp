@@ -1,5 +1,8 @@
 #include "play_layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace glimmerfen {
 
 PlayerPlacement play_size_placement(std::int16_t play_size, std::int16_t nat_w, std::int16_t nat_h, std::int16_t scr_w,
@@ -49,6 +52,16 @@ FullScreenRoom full_screen_room(std::int16_t lbl_pos, double player_h, double la
     r.height = player_h - label_h;
     if (lbl_pos < 2) r.top = label_h;
     return r;
+}
+
+HostedScreen hosted_screen(std::int32_t window_w, std::int32_t window_h, std::int32_t monitor_w,
+                           std::int32_t monitor_h) {
+    if (window_w <= 0 || window_h <= 0 || monitor_w <= 0 || monitor_h <= 0) return {window_w, window_h, 1};
+    constexpr double kLargest16 = 32767;
+    double scale = std::min({1.0, static_cast<double>(window_w) / monitor_w, static_cast<double>(window_h) / monitor_h});
+    scale = std::max(scale, std::max(window_w, window_h) / kLargest16);
+    return {static_cast<std::int32_t>(std::lround(window_w / scale)),
+            static_cast<std::int32_t>(std::lround(window_h / scale)), scale};
 }
 
 }  // namespace glimmerfen

@@ -34,4 +34,16 @@ struct FullScreenRoom {
 };
 FullScreenRoom full_screen_room(std::int16_t lbl_pos, double player_h, double label_h);
 
+// A host's window of any shape shows the screen in small. The scale is the largest at which
+// the whole monitor fits the window (never above 1); the screen the layout is made for is
+// the window's own shape at that scale, so that the caption's corners are the window's and
+// the movie is centred in it. The screen stays within 16 bits: a window of an extreme shape
+// gets a larger scale instead.
+struct HostedScreen {
+    std::int32_t width = 0, height = 0;  // layout pixels
+    double scale = 1;                    // window pixels per layout pixel
+};
+HostedScreen hosted_screen(std::int32_t window_w, std::int32_t window_h, std::int32_t monitor_w,
+                           std::int32_t monitor_h);
+
 }  // namespace glimmerfen

@@ -168,7 +168,7 @@ void Form1::init_dat() {
     p.setColor(QPalette::Window, colour_from_value(option_.BGColor));
     setPalette(p);
 
-    if (option_.Muteflg != 0) MediaPlayer1->setMute(true);
+    if (option_.Muteflg != 0 || silent_) MediaPlayer1->setMute(true);
     MediaPlayer1->setVolume(option_.MovVol);
     // Returns at once; the natural size comes to place_late_movie.
     MediaPlayer1->setFileName(QString::fromStdString(option_.MovName));
@@ -183,7 +183,7 @@ void Form1::init_dat() {
 
     // The loop check runs while the music plays (the music's thread tells when it starts
     // and stops); the exit sequence stops the music and then the timer.
-    if (!option_.BgmName.empty()) music_.bgm_ctl(BgmControl::start);
+    if (!option_.BgmName.empty() && !silent_) music_.bgm_ctl(BgmControl::start);
 }
 
 void Form1::place_late_movie(const QSize& natural) {

@@ -48,7 +48,8 @@ public:
     // drawn inside the host's window and following its size (scaled down in a window
     // smaller than its monitor). Input, the pointer and the end
     // are the host's: no activity watch (the run is not in saver mode), no cursor change, no
-    // keyboard grab, nothing raised. `windows` must outlive the form.
+    // keyboard grab, nothing raised; not captioned as the saver screen, so the single-copy
+    // check lets the dialog open beside a host's preview. `windows` must outlive the form.
     void show_in_host(HWND host, WindowApi& windows);
 
     bool unloaded() const { return unloaded_; }
@@ -104,6 +105,7 @@ private:
     OutputCovers* covers_ = nullptr;  // the other outputs, on a Wayland desktop
     Stage stage_;
     std::int16_t nat_w_ = 0, nat_h_ = 0;  // the movie's natural size
+    bool silent_ = false;  // another saver of the same host plays the sound (stage.h)
     bool caption_on_ = false;
     bool laid_out_ = false;
     // The window is shown once the movie has its size, or has given up waiting for it, as

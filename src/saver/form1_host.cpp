@@ -30,7 +30,9 @@ void Form1::show_in_host(HWND host, WindowApi& windows) {
     } else {
         const QRect r = host_rect(windows, host, exists);
         stage_ = host_stage(exists ? r : run_window, desktop);
+        silent_ = exists && display_ && !plays_sound(r, desktop);
     }
+    caption_as_hosted(*this);
     setGeometry(stage_.window);
     winId();  // the native window must exist before it can be put into the host's
     if (host != 0) windows.SetParent(static_cast<HWND>(winId()), host);

@@ -267,7 +267,7 @@ TEST_F(HostileE2E, AHugeHostWindowCostsNoMoreThanTheScreen) {
         std::vector<std::string> argv{program_path()};
         argv.insert(argv.end(), args.begin(), args.end());
         Child program(argv, env());
-        const char* caption = args[0] == "/p" ? "preview window" : "SAVER Screen";
+        const char* caption = args[0] == "/p" ? "preview window" : "SAVER Screen (hosted)";
         ASSERT_NE(x.find_window(caption, 20s), 0u) << args[0] << ": " << program.err();
         // The cost of a window comes as it is drawn: first the movie's or the preview's
         // picture shows, over the host's grey and the window's own black; what the window

@@ -379,4 +379,16 @@ bool settle(const Xvfb& x, Ms timeout) {
         timeout);
 }
 
+std::string readme_code_block(const std::string& marker) {
+    const std::string readme = read_file(GLIMMERFEN_README);
+    const std::size_t at = readme.find(marker);
+    if (at == std::string::npos) return {};
+    const std::string open_fence = "```sh\n";
+    const std::size_t open = readme.find(open_fence, at);
+    const std::size_t close = readme.find("\n```", open);
+    if (open == std::string::npos || close == std::string::npos) return {};
+    const std::size_t begin = open + open_fence.size();
+    return readme.substr(begin, close + 1 - begin);
+}
+
 }  // namespace glimmerfen::test

@@ -139,6 +139,10 @@ std::map<std::string, std::string> movie_only_settings(const std::string& movie,
 std::string settings_file(const std::string& config_dir);
 std::string read_file(const std::string& path);
 
+// The shell code block that follows `marker` (an HTML comment) in the README, as a user
+// would copy it; empty when there is none. Tests of a host run the README's own lines.
+std::string readme_code_block(const std::string& marker);
+
 // Test media made by ffmpeg from one of its built-in sources ("color=c=0xff0000:s=320x240",
 // "testsrc=s=160x120", "sine=frequency=440"): a movie of `seconds` in H.264, or, for an
 // audio source, whatever the path's ending names. Throws when ffmpeg fails.

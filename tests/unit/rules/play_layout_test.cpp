@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace glimmerfen;
 
 namespace {
@@ -64,5 +66,32 @@ TEST(FullScreenRoom, TopCornersPushThePlayerDownBottomCornersOnlyShortenIt) {
         const FullScreenRoom r = full_screen_room(c.pos, 768, 20);
         EXPECT_EQ(r.height, c.height) << c.pos;
         EXPECT_EQ(or_unset(r.top), c.top) << c.pos;
+    }
+}
+
+// The scaled screen, drawn at its scale, is the window again, whatever the window's shape.
+TEST(HostedScreen, TheMonitorFitsTheWindowAndTheScreenTakesTheWindowsShape) {
+    struct Case {
+        const char* what;
+        std::int32_t window_w, window_h, monitor_w, monitor_h;
+        std::int32_t width, height;
+        double scale;
+    } cases[] = {
+        {"the monitor's shape", 640, 360, 2560, 1440, 2560, 1440, 0.25},
+        {"taller than the monitor's shape", 1000, 600, 2560, 1440, 2560, 1536, 1000.0 / 2560},
+        {"a flat strip", 600, 150, 2560, 1440, 5760, 1440, 150.0 / 1440},
+        {"wider than the monitor, not as high", 3000, 500, 2560, 1440, 8640, 1440, 500.0 / 1440},
+        {"the monitor's own size", 1920, 1080, 1920, 1080, 1920, 1080, 1},
+        {"larger than the monitor", 4480, 1440, 2560, 1440, 4480, 1440, 1},
+        {"too flat for 16 bits", 32000, 10, 2560, 1440, 32767, 10, 32000.0 / 32767},
+        {"no monitor known", 570, 320, 0, 0, 570, 320, 1},
+    };
+    for (const Case& c : cases) {
+        const HostedScreen s = hosted_screen(c.window_w, c.window_h, c.monitor_w, c.monitor_h);
+        EXPECT_EQ(s.width, c.width) << c.what;
+        EXPECT_EQ(s.height, c.height) << c.what;
+        EXPECT_DOUBLE_EQ(s.scale, c.scale) << c.what;
+        EXPECT_EQ(std::lround(s.width * s.scale), c.window_w) << c.what;
+        EXPECT_EQ(std::lround(s.height * s.scale), c.window_h) << c.what;
     }
 }

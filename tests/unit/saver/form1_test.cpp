@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <mutex>
 
 #include "fake_cursor_api.h"
@@ -19,6 +20,7 @@
 #include "saver/caption_label.h"
 #include "saver/focus_box.h"
 #include "desktop/display_api.h"
+#include "desktop/window_api.h"
 
 using namespace glimmerfen;
 using glimmerfen::test::FakeCursorApi;
@@ -90,6 +92,22 @@ struct FakeDisplay : DisplayApi {
         ++follows;
         tell = std::move(changes);
     }
+};
+
+// Host windows at fixed rectangles; the form's own window is put into them, nothing else.
+struct HostWindows : WindowApi {
+    std::map<HWND, QRect> windows;
+    BOOL GetWindowRect(HWND window, RECT* rect) override {
+        const auto it = windows.find(window);
+        if (it == windows.end()) return 0;
+        const QRect& r = it->second;
+        *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        return 1;
+    }
+    LONG GetWindowLongA(HWND, int) override { return 0; }
+    LONG SetWindowLongA(HWND, int, LONG) override { return 0; }
+    HWND SetParent(HWND, HWND) override { return 0; }
+    BOOL PostMessageA(HWND, UINT, WPARAM, LPARAM) override { return 1; }
 };
 
 bool within_seconds(const std::function<bool()>& condition) {
@@ -314,5 +332,41 @@ TEST(Form1, ANaturalSizeThatComesLateIsLaidOutAsIfInTime) {
         auto* movie = form.findChild<MediaPlayer*>();
         emit movie->naturalSizeArrived(QSize(320, 240));
         EXPECT_EQ(movie->geometry(), c.movie(form.findChild<CaptionLabel*>()->height()));
+    }
+}
+
+// A host runs one saver per monitor: only the one over the primary monitor's centre plays
+// the music and the movie's sound; the others open no music and mute the movie.
+TEST(Form1, OfAHostsSaversOnlyTheOneOnThePrimaryMonitorIsHeard) {
+    struct Case {
+        const char* what;
+        QRect host;
+        bool heard;
+    } cases[] = {
+        {"the primary monitor's window", QRect(1280, 0, 1920, 1080), true},
+        {"the other monitor's window", QRect(0, 0, 1280, 1024), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaverOption option;
+        option.BgmName = "song.wav";
+        SaverRun run = screen_run();
+        run.saver_mode = false;
+        HostWindows hosts;
+        const HWND host = 0x400008;
+        hosts.windows[host] = c.host;
+        MciLog mci_log;
+        Form1 form(option, run, std::make_unique<FakeCursorApi>(), std::make_unique<CountingMci>(&mci_log));
+        form.use_display(std::make_unique<FakeDisplay>());
+        form.show_in_host(host, hosts);
+        // The music opens on its own thread: heard once its first command arrives there.
+        if (c.heard) {
+            EXPECT_TRUE(within_seconds([&] { return !mci_log.now().empty(); })) << "music";
+        } else {
+            for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_TRUE(mci_log.now().empty()) << "music";
+        }
+        EXPECT_EQ(form.findChild<MediaPlayer*>()->Mute(), !c.heard) << "the movie's sound";
+        EXPECT_EQ(form.windowTitle(), "SAVER Screen (hosted)");
     }
 }
