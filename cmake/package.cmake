@@ -45,5 +45,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, qt6-tra
 # Wayland session needs it, and without it the program says so and uses the session's
 # XWayland: a recommendation, so that an X11-only desktop need not install it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm, qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock")
+# The starters it runs under: an X11 host or activator, the Wayland idle daemon, the X11 locker.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock, swayidle, xsecurelock")
 include(CPack)

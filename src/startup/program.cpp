@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -77,6 +78,18 @@ void tell_toolkit_platform(DesktopPlatform platform, bool fell_back) {
 // and a preview sized to its pane would overflow it.
 void keep_toolkit_in_screen_pixels() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
 
+// The toolkit's accessibility bridge asks for the session bus. Without one, libdbus starts a
+// bus of its own through dbus-launch, which stays until the X server ends: one more for every
+// start. A session bus is named in DBUS_SESSION_BUS_ADDRESS or lives at $XDG_RUNTIME_DIR/bus;
+// without either, an address of no transport makes the toolkit do without one.
+void start_no_session_bus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (!runtime.isEmpty() && stat((runtime + "/bus").constData(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 // The checks below tell the user what is wrong; without them the toolkit would abort with a
 // core dump.
 // `before` leads the sentence: why the X display was tried instead of Wayland.
@@ -143,6 +156,9 @@ struct ToolkitArguments {
 void set_application_defaults() {
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
+    // A Wayland compositor takes this as the window's app id, and finds the icon and name
+    // in glimmerfen.desktop by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("glimmerfen"));
     // The windows are closed by the system's own unload logic, not by the toolkit.
     QApplication::setQuitOnLastWindowClosed(false);
     use_japanese_toolkit_texts();
@@ -225,6 +241,7 @@ int run_program(int argc, char** argv) {
     if (!platform) return 1;
     tell_toolkit_platform(*platform, !wayland_unusable.empty());
     keep_toolkit_in_screen_pixels();
+    start_no_session_bus();
 
     std::optional<XConnection> x;
     if (platform == DesktopPlatform::x11) {
