@@ -21,7 +21,8 @@ bool holds_wayland_plugin(const QString& folder) {
 }  // namespace
 
 bool toolkit_has_wayland_plugin() {
-    QStringList folders = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList folders =
+        qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString& base : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
         folders << base + QStringLiteral("/platforms");
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
@@ -32,7 +33,8 @@ bool toolkit_has_wayland_plugin() {
 
 CompositorAnswer ask_compositor(const std::string& path, std::chrono::milliseconds bound) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? CompositorAnswer::missing : CompositorAnswer::nobody_listening;
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? CompositorAnswer::missing : CompositorAnswer::nobody_listening;
     if (!S_ISSOCK(st.st_mode)) return CompositorAnswer::not_a_socket;
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;

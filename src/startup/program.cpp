@@ -69,7 +69,8 @@ DesktopPlatform choose_desktop_platform() {
 // A QT_QPA_PLATFORM the user set is kept, unless GLIMMERFEN_PLATFORM names the platform or
 // the session's Wayland could not be used.
 void tell_toolkit_platform(DesktopPlatform platform, bool fell_back) {
-    if (fell_back || !qEnvironmentVariableIsEmpty("GLIMMERFEN_PLATFORM") || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (fell_back || !qEnvironmentVariableIsEmpty("GLIMMERFEN_PLATFORM") ||
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qt_platform_name(platform));
 }
 
@@ -97,10 +98,10 @@ bool x_display_connected(const XConnection& x, const std::string& before) {
     if (x.connected()) return true;
     const QByteArray display = qgetenv("DISPLAY");
     tell_user(before + (display.isEmpty() ? "X ディスプレイが指定されていません。X のデスクトップの中から起動するか、"
-                                  "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
-                                : "X ディスプレイ「" + display.toStdString() +
-                                      "」に接続できません。X のデスクトップの中から起動するか、"
-                                      "DISPLAY 環境変数に正しい表示先を設定してください。"));
+                                            "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
+                                          : "X ディスプレイ「" + display.toStdString() +
+                                                "」に接続できません。X のデスクトップの中から起動するか、"
+                                                "DISPLAY 環境変数に正しい表示先を設定してください。"));
     return false;
 }
 
@@ -134,8 +135,9 @@ std::optional<DesktopPlatform> usable_platform(DesktopPlatform chosen, std::stri
     obstacle = wayland_obstacle();
     if (obstacle.empty()) return chosen;
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) return DesktopPlatform::x11;
-    tell_user(obstacle + "Wayland のデスクトップの中から起動するか、qt6-wayland をインストールするか、"
-                         "WAYLAND_DISPLAY や DISPLAY 環境変数に正しい接続先を設定してください。");
+    tell_user(obstacle +
+              "Wayland のデスクトップの中から起動するか、qt6-wayland をインストールするか、"
+              "WAYLAND_DISPLAY や DISPLAY 環境変数に正しい接続先を設定してください。");
     return std::nullopt;
 }
 
@@ -248,7 +250,8 @@ int run_program(int argc, char** argv) {
         x.emplace();
         if (!x_display_connected(*x, wayland_unusable)) return 1;
         if (!wayland_unusable.empty())
-            tell_user(wayland_unusable + "X ディスプレイ「" + qgetenv("DISPLAY").toStdString() + "」（XWayland）で表示します。");
+            tell_user(wayland_unusable + "X ディスプレイ「" + qgetenv("DISPLAY").toStdString() +
+                      "」（XWayland）で表示します。");
     }
 
     const std::string text = argument_text(argc, argv);

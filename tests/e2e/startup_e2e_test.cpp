@@ -1,6 +1,5 @@
 // The real program's start-up on a private X server.
 #include <gtest/gtest.h>
-
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,8 +57,7 @@ TEST_F(StartupE2E, ASaverRunWithoutASessionBusLeavesNoBusBehindAndPrintsNothing)
     auto e = env();
     e["DBUS_SESSION_BUS_ADDRESS"] = "\x01unset";
     Child saver({program_path(), "/s"}, e);
-    ASSERT_TRUE(eventually([&] { return near_colour(x.grab().pixel(512, 384), qRgb(255, 0, 0)); }, 15s))
-        << saver.err();
+    ASSERT_TRUE(eventually([&] { return near_colour(x.grab().pixel(512, 384), qRgb(255, 0, 0)); }, 15s)) << saver.err();
     saver.signal(SIGTERM);
     ASSERT_TRUE(saver.wait_exit(10s));
     EXPECT_EQ(saver.exit_code(), 0);

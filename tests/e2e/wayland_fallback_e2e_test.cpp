@@ -2,12 +2,12 @@
 // (a stock desktop without it), or a WAYLAND_DISPLAY that names no compositor. The program
 // runs on the X display beside it when there is one, and otherwise says why and fails; the
 // toolkit never gets to abort.
-#include <QLibraryInfo>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QLibraryInfo>
 #include <algorithm>
 #include <csignal>
 #include <fstream>
@@ -18,9 +18,7 @@ using namespace glimmerfen::test;
 
 namespace {
 
-std::string platforms_folder() {
-    return QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms";
-}
+std::string platforms_folder() { return QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms"; }
 
 // The program started in a mount namespace of its own whose toolkit plugin folder holds
 // the X11 plugin only: the machine's Wayland plugin is not there for it, as on a desktop
@@ -30,8 +28,8 @@ std::unique_ptr<Child> run_without_wayland_plugin(const std::vector<std::string>
     const char* script =
         "set -e; d=$1; shift; keep=$(mktemp -d); cp \"$d/libqxcb.so\" \"$keep/\";"
         "mount -t tmpfs none \"$d\"; cp \"$keep/libqxcb.so\" \"$d/\"; rm -rf \"$keep\"; exec \"$@\"";
-    std::vector<std::string> argv{"unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
-                                  platforms_folder(), program_path()};
+    std::vector<std::string> argv{"unshare", "--mount", "--propagation",    "private",     "sh", "-c",
+                                  script,    "sh",      platforms_folder(), program_path()};
     argv.insert(argv.end(), args.begin(), args.end());
     return std::make_unique<Child>(argv, env);
 }
@@ -105,9 +103,9 @@ TEST(WaylandNoCompositorE2E, AWaylandDisplayThatIsNoCompositorsSocketIsToldNotAb
 
     Xvfb x;
     for (const std::string& named : {file, std::string("/dev/zero"), deaf, dir.file("wayland-none")}) {
-        const std::map<std::string, std::string> base{{"WAYLAND_DISPLAY", named}, {"XDG_RUNTIME_DIR", dir.path()},
-                                                      {"XDG_CONFIG_HOME", dir.path()}, {"QT_QPA_PLATFORM", "\x01unset"},
-                                                      {"GLIMMERFEN_PLATFORM", "\x01unset"}, {"SDL_AUDIODRIVER", "dummy"}};
+        const std::map<std::string, std::string> base{
+            {"WAYLAND_DISPLAY", named},       {"XDG_RUNTIME_DIR", dir.path()},      {"XDG_CONFIG_HOME", dir.path()},
+            {"QT_QPA_PLATFORM", "\x01unset"}, {"GLIMMERFEN_PLATFORM", "\x01unset"}, {"SDL_AUDIODRIVER", "dummy"}};
         auto alone = base;
         alone["DISPLAY"] = "\x01unset";
         Child failed({program_path(), "/s"}, alone);

@@ -35,8 +35,8 @@ namespace {
 
 // The folder of the installed font `family`; empty when the family is not installed.
 std::string folder_of(const char* family) {
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> want(
-        FcNameParse(reinterpret_cast<const FcChar8*>(family)), FcPatternDestroy);
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> want(FcNameParse(reinterpret_cast<const FcChar8*>(family)),
+                                                                 FcPatternDestroy);
     FcConfigSubstitute(nullptr, want.get(), FcMatchPattern);
     FcDefaultSubstitute(want.get());
     FcResult result;
