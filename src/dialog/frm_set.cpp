@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 
+#include "caption_fit.h"
 #include "colour_box.h"
 #include "drop_down_list.h"
 #include "platform/app_icon.h"
@@ -89,6 +90,7 @@ frmSet::frmSet(SaverOption& option, StoreOpener open_store, FrmSetServices servi
     setFixedSize(twips_to_pixels(kFrmSetWidthTwips, twips_per_pixel_x()),
                  twips_to_pixels(kFrmSetHeightTwips, twips_per_pixel_y()));
     c_ = build_frm_set_controls(this);
+    fit_captions(this);
     connect_handlers();
 }
 

@@ -287,6 +287,22 @@ TEST_F(DialogE2E, ShowsEveryControlAtItsPlaceWithTheJapaneseTextsDrawn) {
     EXPECT_TRUE(ends());
 }
 
+TEST_F(DialogE2E, ANewUsersFontBoxShowsTheDesktopsJapaneseFaceAndOkKeepsItsStoredName) {
+    // No settings file: the stored default font "System", which no installed family is called.
+    const DialogWindow d = start();
+    ASSERT_NE(d.id, 0u);
+    const QImage shot = x.grab().copy(d.client);
+    // The family's name in the box, left of the arrow and inside the border.
+    const QRect text = pixels(named("Combo2")).adjusted(3, 3, -22, -3);
+    int ink = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int xx = text.left(); xx <= text.right(); ++xx) ink += is_ink(shot.pixel(xx, y));
+    EXPECT_GT(ink, 20) << "the font box is empty";
+    click(d, kOk);
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(stored()["LblFontName"], "System");
+}
+
 TEST_F(DialogE2E, HasATitleOnlyAFixedSizeAndTheProgramsIcon) {
     const DialogWindow d = start();
     ASSERT_NE(d.id, 0u);

@@ -1,8 +1,12 @@
 // The real program's start-up on a private X server.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,7 +46,49 @@ bool holds_termination_signals(int pid) {
     return true;
 }
 
+// The processes whose parent is this test process, named `comm`: with the test a subreaper,
+// what the program started and left behind comes here when the program ends.
+std::vector<int> children_named(const std::string& comm) {
+    std::vector<int> found;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == getpid() && state != 'Z' && line.substr(open + 1, close - open - 1) == comm)
+            found.push_back(std::stoi(e.path().filename().string()));
+    }
+    return found;
+}
+
 }  // namespace
+
+TEST_F(StartupE2E, ASaverRunWithoutASessionBusLeavesNoBusBehindAndPrintsNothing) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::string movie = config.file("red.mp4");
+    make_media(movie, "color=c=0xff0000:s=320x240");
+    write_settings(config.path(), movie_only_settings(movie, "1"));
+    auto e = env();
+    e["DBUS_SESSION_BUS_ADDRESS"] = "\x01unset";
+    Child saver({program_path(), "/s"}, e);
+    ASSERT_TRUE(eventually([&] { return near_colour(x.grab().pixel(512, 384), qRgb(255, 0, 0)); }, 15s)) << saver.err();
+    saver.signal(SIGTERM);
+    ASSERT_TRUE(saver.wait_exit(10s));
+    EXPECT_EQ(saver.exit_code(), 0);
+    // Not even the video decoders' probing of hardware that this server cannot have.
+    EXPECT_EQ(saver.err(), "");
+    std::vector<int> left;
+    for (const char* name : {"dbus-launch", "dbus-daemon"})
+        for (const int pid : children_named(name)) left.push_back(pid);
+    for (const int pid : left) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(left.empty()) << left.size() << " bus processes outlived the program";
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
 
 TEST_F(StartupE2E, UnknownSwitchesEndWithoutAWindow) {
     // The toolkit's own options among them: they are switches like any other, not taken

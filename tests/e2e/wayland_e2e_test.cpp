@@ -260,6 +260,8 @@ TEST_F(WaylandE2E, SettingsDialogOpensAndOkSaves) {
     QRect r;
     ASSERT_TRUE(eventually([&] { return !(r = sway.window_rect("Glimmerfen Setting")).isEmpty(); }, 15s))
         << dialog->err();
+    // The compositor finds the program's name and icon in glimmerfen.desktop by this id.
+    EXPECT_EQ(sway.app_id("Glimmerfen Setting"), "glimmerfen");
     // While it is open, another copy ends at once.
     auto saver = run_program({"/s"});
     ASSERT_TRUE(saver->wait_exit(10s));

@@ -163,9 +163,11 @@ if(NOT n EQUAL 1)
   message(FATAL_ERROR "expected one package, found: ${debs}")
 endif()
 
-# What must be there to run, and what only MIDI music needs.
+# What must be there to run, what only MIDI music and a Wayland session need, and the
+# starters it runs under.
 execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
 execute_process(COMMAND dpkg-deb -f ${debs} Recommends OUTPUT_VARIABLE recommends)
+execute_process(COMMAND dpkg-deb -f ${debs} Suggests OUTPUT_VARIABLE suggests)
 foreach(dep libqt6widgets6 libx11-6 libmpv2 libsdl2-mixer-2.0-0 fonts-ipafont-gothic qt6-translations-l10n)
   string(FIND "${depends}" "${dep}" at)
   if(at LESS 0)
@@ -173,9 +175,16 @@ foreach(dep libqt6widgets6 libx11-6 libmpv2 libsdl2-mixer-2.0-0 fonts-ipafont-go
   endif()
 endforeach()
 string(FIND "${depends}" "fluid-soundfont-gm" at)
-if(NOT at LESS 0 OR NOT recommends STREQUAL "fluid-soundfont-gm\n")
-  message(FATAL_ERROR "the soundfont must be recommended, not required: Depends ${depends} Recommends ${recommends}")
+if(NOT at LESS 0 OR NOT recommends STREQUAL "fluid-soundfont-gm, qt6-wayland\n")
+  message(FATAL_ERROR "the soundfont and the Wayland plugin must be recommended, not required: "
+                      "Depends ${depends} Recommends ${recommends}")
 endif()
+foreach(starter xscreensaver xss-lock xautolock swayidle xsecurelock)
+  string(FIND "${suggests}" "${starter}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the package does not suggest ${starter}: ${suggests}")
+  endif()
+endforeach()
 # The changelog's latest entry and the metadata's latest release are this version (nothing
 # else checks that they agree).
 execute_process(COMMAND dpkg-deb -f ${debs} Version OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE)

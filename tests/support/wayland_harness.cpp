@@ -226,6 +226,11 @@ QRect Sway::window_rect(const std::string& title, const std::string& output) con
     return {outer.x() + inner.x(), outer.y() + inner.y(), inner.width(), inner.height()};
 }
 
+std::string Sway::app_id(const std::string& title) const {
+    const QJsonObject tree = QJsonDocument::fromJson(QByteArray::fromStdString(query("get_tree"))).object();
+    return find_node(tree, QString::fromStdString(title)).value("app_id").toString().toStdString();
+}
+
 QRect Sway::output_rect(const std::string& output) const {
     const QJsonArray outputs = QJsonDocument::fromJson(QByteArray::fromStdString(query("get_outputs"))).array();
     for (const QJsonValue& o : outputs)

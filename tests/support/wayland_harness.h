@@ -64,6 +64,8 @@ public:
     // rectangle while there is none.
     // Only among the windows on `output` when one is named.
     QRect window_rect(const std::string& title, const std::string& output = {}) const;
+    // The app id of the window titled `title`; empty while there is none.
+    std::string app_id(const std::string& title) const;
     // An output's rectangle in the layout; empty while there is no such output.
     QRect output_rect(const std::string& output) const;
 
