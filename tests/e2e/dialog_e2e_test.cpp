@@ -169,7 +169,10 @@ const Placed kCancel{"Command2", kDialog, {3120, 1440, 2055, 255}};
 void DialogE2E::expect_refused_ok(const DialogWindow& d) {
     tick(d, named("Check2"));
     click(d, kOk);
-    ASSERT_NE(x.find_window("設定の保存", 5s), 0u) << "a message box tells the user";
+    const Window box = x.find_window("設定の保存", 5s);
+    ASSERT_NE(box, 0u) << "a message box tells the user";
+    // A key typed before the box has the focus would go to the dialog underneath.
+    ASSERT_TRUE(eventually([&] { return x.viewable(box) && x.has_focus(box); }, 10s)) << "the box takes the keyboard";
     x.xdotool({"key", "Return"});
     ASSERT_TRUE(eventually([&] { return x.find_window("設定の保存") == 0; }, 5s));
     EXPECT_TRUE(program->running());

@@ -294,6 +294,23 @@ bool Xvfb::viewable(Window window) const {
     return XGetWindowAttributes(display_, window, &a) != 0 && a.map_state == IsViewable;
 }
 
+bool Xvfb::has_focus(Window window) const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    // The toolkit may give the focus to a window inside its top-level one.
+    for (Window w = focus; w != 0 && w != PointerRoot;) {
+        if (w == window) return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(display_, w, &root, &parent, &children, &n)) return false;
+        if (children) XFree(children);
+        if (w == root) return false;
+        w = parent;
+    }
+    return false;
+}
+
 std::vector<std::pair<long, long>> Xvfb::icon_sizes(Window window) const {
     std::vector<std::pair<long, long>> sizes;
     Atom type = 0;

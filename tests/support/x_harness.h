@@ -101,6 +101,8 @@ public:
     Window find_window(const std::string& name, Ms timeout = 0ms) const;
     // True while `window` is mapped with all its ancestors; false once it is gone.
     bool viewable(Window window) const;
+    // True while the keyboard's focus is `window` or a window inside it: keys typed now go to it.
+    bool has_focus(Window window) const;
     // The width and height of each picture in the window's _NET_WM_ICON, in stored order.
     std::vector<std::pair<long, long>> icon_sizes(Window window) const;
 
