@@ -88,11 +88,7 @@ SessionDesktop::SessionDesktop(const Xvfb& host, Kind kind, int width, int heigh
 void SessionDesktop::start(const std::vector<std::string>& compositor_args,
                            const std::map<std::string, std::string>& extra_env) {
     const CompositorAccount account = compositor_account();
-    chmod(dir_.path().c_str(), 0755);
-    const std::string runtime = dir_.file("runtime");
-    std::filesystem::create_directory(runtime);
-    if (chown(runtime.c_str(), account.uid, account.gid) != 0) throw std::runtime_error("chown failed");
-    chmod(runtime.c_str(), 0700);
+    const std::string runtime = compositor_runtime_folder(dir_, account);
     std::ofstream(dir_.file("bus.conf")) << kBusConfig;
     chmod(dir_.file("bus.conf").c_str(), 0644);
 

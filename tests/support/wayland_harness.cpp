@@ -97,14 +97,19 @@ Sway::Sway(const Sway& desk, int outputs, int width, int height) {
     if (!eventually(sized, 30s)) throw std::runtime_error("the nested outputs did not take their sizes: " + query("get_outputs"));
 }
 
-void Sway::start(const std::string& output_config, const std::map<std::string, std::string>& backend) {
-    const CompositorAccount account = compositor_account();
-    // The compositor's user must reach its config and its runtime folder.
-    chmod(dir_.path().c_str(), 0755);
-    const std::string runtime = dir_.file("runtime");
+std::string compositor_runtime_folder(const TempDir& dir, const CompositorAccount& account) {
+    chmod(dir.path().c_str(), 0755);
+    const std::string runtime = dir.file("runtime");
     std::filesystem::create_directory(runtime);
     if (chown(runtime.c_str(), account.uid, account.gid) != 0) throw std::runtime_error("chown failed");
     chmod(runtime.c_str(), 0700);
+    return runtime;
+}
+
+void Sway::start(const std::string& output_config, const std::map<std::string, std::string>& backend) {
+    const CompositorAccount account = compositor_account();
+    // The compositor's user must reach its config and its runtime folder.
+    const std::string runtime = compositor_runtime_folder(dir_, account);
 
     std::ofstream config(dir_.file("config"));
     // No XWayland: the program must do without an X display. No bar, no wallpaper.

@@ -24,6 +24,10 @@ struct CompositorAccount {
 };
 CompositorAccount compositor_account();
 
+// Makes `dir` reachable by the compositor's account and a runtime folder inside it that only
+// that account may use, as a session's own; returns the runtime folder's path.
+std::string compositor_runtime_folder(const TempDir& dir, const CompositorAccount& account);
+
 struct OutputSpec {
     std::string name;  // "HEADLESS-1", ... or "WL-1", ... on a desk
     int x, y, width, height;
