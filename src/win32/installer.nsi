@@ -1,0 +1,44 @@
+; The Windows installer of Glimmerfen.scr: it goes into the system folder, where Windows'
+; screen-saver settings list it, and the uninstaller takes it away again. /S runs silent.
+Unicode true
+!include "x64.nsh"
+!ifndef SCR_FILE
+  !error "SCR_FILE: the built Glimmerfen.scr"
+!endif
+!ifndef OUT_FILE
+  !define OUT_FILE "GlimmerfenSetup.exe"
+!endif
+
+Name "Glimmerfen ${VERSION_SHOWN}"
+OutFile "${OUT_FILE}"
+RequestExecutionLevel admin
+InstallDir "$SYSDIR"
+ShowInstDetails nevershow
+ShowUninstDetails nevershow
+
+!define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Glimmerfen"
+
+Section "Glimmerfen"
+  ; The 64-bit program goes into the 64-bit system folder, not its 32-bit view.
+  SetRegView 64
+  ${DisableX64FSRedirection}
+  SetOutPath "$WINDIR\System32"
+  File "/oname=Glimmerfen.scr" "${SCR_FILE}"
+  SetOutPath "$WINDIR\Glimmerfen"
+  WriteUninstaller "$WINDIR\Glimmerfen\uninstall.exe"
+  WriteRegStr HKLM "${UNINST_KEY}" "DisplayName" "Glimmerfen"
+  WriteRegStr HKLM "${UNINST_KEY}" "DisplayVersion" "${VERSION_SHOWN}"
+  WriteRegStr HKLM "${UNINST_KEY}" "UninstallString" '"$WINDIR\Glimmerfen\uninstall.exe"'
+  WriteRegStr HKLM "${UNINST_KEY}" "QuietUninstallString" '"$WINDIR\Glimmerfen\uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINST_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINST_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetRegView 64
+  ${DisableX64FSRedirection}
+  Delete "$WINDIR\System32\Glimmerfen.scr"
+  DeleteRegKey HKLM "${UNINST_KEY}"
+  Delete "$WINDIR\Glimmerfen\uninstall.exe"
+  RMDir "$WINDIR\Glimmerfen"
+SectionEnd
