@@ -54,10 +54,23 @@ make_prefix() {
 
 store() { wine reg add "$OPTION_KEY" /v "$1" /d "$2" /f >/dev/null 2>&1 || fail "could not store $1"; }
 
-# The stored value of one key, or nothing when it is absent.
-stored() {
-  wine reg query "$OPTION_KEY" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_SZ *//p"
+# Reads the store back through regedit's export (UTF-16, so Japanese survives; reg.exe
+# prints in an 8-bit code page). Only text values (REG_SZ) appear as "key"="text".
+export_store() {
+  rm -f "$work/store.reg"
+  wine regedit /E "$(winpath "$work/store.reg")" 'HKEY_CURRENT_USER\Software\Glimmerfen\Option' >/dev/null 2>&1 || true
+  if [ -f "$work/store.reg" ]; then iconv -f UTF-16 -t UTF-8 "$work/store.reg" | tr -d '\r' >"$work/store.txt"; else : >"$work/store.txt"; fi
 }
+# The text of one key from the last export; fails when it is absent or not a text value.
+stored() {
+  local line
+  line=$(grep -m1 "^\"$1\"=\"" "$work/store.txt") || return 1
+  line=${line#*=\"}
+  line=${line%\"}
+  line=${line//\\\"/\"}
+  printf '%s' "${line//\\\\/\\}"
+}
+stored_count() { grep -c '^"[A-Za-z]*"="' "$work/store.txt" || true; }
 
 # A Windows path for a file of this machine (Wine's drive Z: is the root).
 winpath() { echo "Z:${1//\//\\}"; }
