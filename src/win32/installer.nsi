@@ -1,7 +1,8 @@
 ; The Windows installer of Glimmerfen.scr: it goes into the system folder, where Windows'
 ; screen-saver settings list it, and the uninstaller takes it away again. /S runs silent.
 Unicode true
-!include "x64.nsh"
+; A 64-bit installer for the 64-bit program: it sees the 64-bit system folder and registry.
+Target amd64-unicode
 !ifndef SCR_FILE
   !error "SCR_FILE: the built Glimmerfen.scr"
 !endif
@@ -19,10 +20,7 @@ ShowUninstDetails nevershow
 !define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Glimmerfen"
 
 Section "Glimmerfen"
-  ; The 64-bit program goes into the 64-bit system folder, not its 32-bit view.
-  SetRegView 64
-  ${DisableX64FSRedirection}
-  SetOutPath "$WINDIR\System32"
+  SetOutPath "$SYSDIR"
   File "/oname=Glimmerfen.scr" "${SCR_FILE}"
   SetOutPath "$WINDIR\Glimmerfen"
   WriteUninstaller "$WINDIR\Glimmerfen\uninstall.exe"
@@ -35,9 +33,7 @@ Section "Glimmerfen"
 SectionEnd
 
 Section "Uninstall"
-  SetRegView 64
-  ${DisableX64FSRedirection}
-  Delete "$WINDIR\System32\Glimmerfen.scr"
+  Delete "$SYSDIR\Glimmerfen.scr"
   DeleteRegKey HKLM "${UNINST_KEY}"
   Delete "$WINDIR\Glimmerfen\uninstall.exe"
   RMDir "$WINDIR\Glimmerfen"
