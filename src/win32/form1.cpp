@@ -14,6 +14,8 @@ constexpr wchar_t kFocusClass[] = L"GlimmerfenFocus";
 constexpr wchar_t kCaption[] = L"SAVER Screen";
 constexpr UINT kGraphNotify = WM_APP + 1;
 constexpr UINT_PTR kTimer1 = 1, kTimer2 = 2, kTimer3 = 3;
+// The movie's own: it watches for the end of a pass, to start the next one on time.
+constexpr UINT_PTR kMovieTimer = 4;
 
 COLORREF colour(std::int32_t c) { return static_cast<COLORREF>(c) & 0x00FFFFFF; }
 
@@ -114,7 +116,10 @@ void Form1::init_dat() {
             r.bottom = r.top + static_cast<LONG>(room.height);
         }
     }
-    if (opened) player_->place({origin_.x + r.left, origin_.y + r.top, origin_.x + r.right, origin_.y + r.bottom});
+    if (opened) {
+        player_->place({origin_.x + r.left, origin_.y + r.top, origin_.x + r.right, origin_.y + r.bottom});
+        SetTimer(hwnd_, kMovieTimer, 10, nullptr);
+    }
 
     if (!option_.BgmName.empty()) {
         bgm_ = std::make_unique<BgmPlayer>(system_mci(), widen(option_.BgmName));
@@ -179,9 +184,10 @@ LRESULT Form1::handle(UINT m, WPARAM w, LPARAM l) {
             if (w == kTimer1) check_exit(false);
             if (w == kTimer2 && bgm_) bgm_->bgm_ctl(2);
             if (w == kTimer3 && lbl_Show_) set_caption();
+            if (w == kMovieTimer && player_) player_->on_tick();
             return 0;
         case kGraphNotify:
-            if (player_) player_->on_notify();
+            if (player_) player_->on_notify(l);
             return 0;
         case WM_LBUTTONUP:
             check_exit(true);

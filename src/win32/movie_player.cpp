@@ -7,94 +7,151 @@
 
 namespace glimmerfen::win32 {
 
-MoviePlayer::~MoviePlayer() {
-    // Teardown order: the picture window is handed back first (hidden, no owner), then the
-    // events stop, then the graph. Stopping waits for the renderer's thread, which may be
-    // sending to the owner: with the owner's message loop over, that would wait for ever.
-    if (window_) {
-        window_->put_Visible(OAFALSE);
-        window_->put_Owner(0);
+// One graph over the file, with its picture window.
+struct MoviePlayer::Pass {
+    ComPtr<IGraphBuilder> graph;
+    ComPtr<IMediaControl> control;
+    ComPtr<IMediaEventEx> events;
+    ComPtr<IMediaSeeking> seeking;
+    ComPtr<IVideoWindow> window;
+
+    ~Pass() {
+        // Teardown order: the picture window is handed back first (hidden, no owner), then
+        // the events stop, then the graph. Stopping waits for the renderer's thread, which
+        // may be sending to the owner: with the owner's message loop over, that would wait
+        // for ever.
+        if (window) {
+            window->put_Visible(OAFALSE);
+            window->put_Owner(0);
+        }
+        if (events) events->SetNotifyWindow(0, 0, 0);
+        if (control) control->Stop();
     }
-    if (events_) events_->SetNotifyWindow(0, 0, 0);
-    if (control_) control_->Stop();
-}
+
+    bool open(const std::wstring& path, HWND owner, UINT message, LPARAM number, bool mute, std::int32_t volume) {
+        if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                    graph.put_void())))
+            return false;
+        if (FAILED(graph->RenderFile(path.c_str(), nullptr))) return false;
+        control = graph.query<IMediaControl>(IID_IMediaControl);
+        events = graph.query<IMediaEventEx>(IID_IMediaEventEx);
+        seeking = graph.query<IMediaSeeking>(IID_IMediaSeeking);
+        if (!control) return false;
+        if (events) events->SetNotifyWindow(reinterpret_cast<OAHWND>(owner), message, number);
+        if (auto audio = graph.query<IBasicAudio>(IID_IBasicAudio))
+            audio->put_Volume(mute ? kSilent : directshow_volume(volume));
+        window = graph.query<IVideoWindow>(IID_IVideoWindow);
+        if (window) {
+            // A child of the saver window, hidden until shown; clicks and keys on it stay its
+            // own (no message drain), as the saver ends only on a click on its bare window.
+            window->put_AutoShow(OAFALSE);
+            if (FAILED(window->put_Owner(reinterpret_cast<OAHWND>(owner)))) window.reset();
+        }
+        if (window) window->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        return true;
+    }
+
+    SIZE video_size() const {
+        long w = 0, h = 0;
+        if (auto video = graph.query<IBasicVideo>(IID_IBasicVideo))
+            if (SUCCEEDED(video->GetVideoSize(&w, &h))) return {w, h};
+        return {0, 0};
+    }
+
+    void rewind() {
+        if (!seeking) return;
+        LONGLONG zero = 0;
+        seeking->SetPositions(&zero, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+    }
+
+    void place(const RECT& r) {
+        if (window) window->SetWindowPosition(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    void visible(bool on) {
+        if (window) window->put_Visible(on ? OATRUE : OAFALSE);
+    }
+};
+
+MoviePlayer::MoviePlayer(HWND owner, UINT notify_message) : owner_(owner), notify_message_(notify_message) {}
+
+MoviePlayer::~MoviePlayer() = default;
 
 bool MoviePlayer::open(const std::wstring& path, bool mute, std::int32_t volume) {
     if (path.empty()) return false;
-    if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                graph_.put_void())))
-        return false;
-    if (FAILED(graph_->RenderFile(path.c_str(), nullptr))) {
-        graph_.reset();
-        return false;
+    auto first = std::make_unique<Pass>();
+    if (!first->open(path, owner_, notify_message_, 0, mute, volume)) return false;
+    natural_ = first->video_size();
+    if (natural_.cx <= 0 || natural_.cy <= 0) {
+        natural_ = {0, 0};
+        first->window.reset();
     }
-    control_ = graph_.query<IMediaControl>(IID_IMediaControl);
-    events_ = graph_.query<IMediaEventEx>(IID_IMediaEventEx);
-    seeking_ = graph_.query<IMediaSeeking>(IID_IMediaSeeking);
-    if (!control_) return false;
-    if (events_) events_->SetNotifyWindow(reinterpret_cast<OAHWND>(owner_), notify_message_, 0);
-
-    if (auto audio = graph_.query<IBasicAudio>(IID_IBasicAudio))
-        audio->put_Volume(mute ? kSilent : directshow_volume(volume));
-
-    if (auto video = graph_.query<IBasicVideo>(IID_IBasicVideo)) {
-        long w = 0, h = 0;
-        if (SUCCEEDED(video->GetVideoSize(&w, &h))) natural_ = {w, h};
+    passes_[0] = std::move(first);
+    // The second graph waits on its first frame. Without it (a file that opens only once),
+    // each pass rewinds the one graph.
+    auto second = std::make_unique<Pass>();
+    if (second->open(path, owner_, notify_message_, 1, mute, volume) && (second->window || !passes_[0]->window)) {
+        second->control->Pause();
+        passes_[1] = std::move(second);
     }
-    window_ = graph_.query<IVideoWindow>(IID_IVideoWindow);
-    if (window_ && natural_.cx > 0) {
-        // A child of the saver window, hidden until the layout is done; clicks and keys
-        // on it stay its own (no message drain), as the saver ends only on a bare click.
-        window_->put_AutoShow(OAFALSE);
-        window_->put_Owner(reinterpret_cast<OAHWND>(owner_));
-        window_->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-        place({0, 0, natural_.cx, natural_.cy});
-    } else {
-        window_.reset();
-    }
-    start_segment();
-    return SUCCEEDED(control_->Run());
-}
-
-void MoviePlayer::start_segment() {
-    if (!seeking_) return;
-    LONGLONG zero = 0;
-    // With segment seeking the graph runs on at a pass's end and sends EC_END_OF_SEGMENT
-    // instead of stopping, so the next pass joins without a flush.
-    segments_ = SUCCEEDED(seeking_->SetPositions(&zero, AM_SEEKING_AbsolutePositioning | AM_SEEKING_Segment,
-                                                 nullptr, AM_SEEKING_NoPositioning));
-    if (!segments_) seeking_->SetPositions(&zero, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+    place({0, 0, natural_.cx, natural_.cy});
+    return SUCCEEDED(passes_[0]->control->Run());
 }
 
 void MoviePlayer::place(const RECT& r) {
-    placed_ = r;
-    if (window_) window_->SetWindowPosition(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    for (auto& p : passes_)
+        if (p) p->place(r);
 }
 
 void MoviePlayer::show() {
-    if (window_) window_->put_Visible(OATRUE);
+    shown_ = true;
+    if (passes_[playing_]) passes_[playing_]->visible(true);
 }
 
-void MoviePlayer::on_notify() {
-    if (!events_) return;
+void MoviePlayer::next_pass() {
+    Pass& done = *passes_[playing_];
+    if (!passes_[1]) {
+        done.rewind();
+        done.control->Run();
+        return;
+    }
+    Pass& next = *passes_[1 - playing_];
+    // The next picture goes up before the last one comes down: no background between them.
+    if (shown_) next.visible(true);
+    next.control->Run();
+    done.visible(false);
+    done.rewind();
+    done.control->Pause();
+    playing_ = 1 - playing_;
+}
+
+void MoviePlayer::on_tick() {
+    if (!passes_[1] || !passes_[playing_]->seeking) return;
+    Pass& pass = *passes_[playing_];
+    LONGLONG now = 0, length = 0;
+    if (FAILED(pass.seeking->GetCurrentPosition(&now)) || FAILED(pass.seeking->GetDuration(&length)) || length <= 0)
+        return;
+    // Within half a frame of the end (REFERENCE_TIME: 100 ns), or 20 ms without a frame rate.
+    LONGLONG lead = 200000;
+    if (auto video = pass.graph.query<IBasicVideo>(IID_IBasicVideo)) {
+        REFTIME frame = 0;
+        if (SUCCEEDED(video->get_AvgTimePerFrame(&frame)) && frame > 0) lead = static_cast<LONGLONG>(frame * 1e7 / 2);
+    }
+    if (now >= length - lead) next_pass();
+}
+
+void MoviePlayer::on_notify(LPARAM graph) {
+    if (graph < 0 || graph > 1 || !passes_[graph]) return;
+    Pass& pass = *passes_[graph];
+    if (!pass.events) return;
     long code = 0;
     LONG_PTR p1 = 0, p2 = 0;
-    while (events_->GetEvent(&code, &p1, &p2, 0) == S_OK) {
-        events_->FreeEventParams(code, p1, p2);
-        if (code == EC_END_OF_SEGMENT) {
-            ++passes_;
-            LONGLONG zero = 0;
-            seeking_->SetPositions(&zero, AM_SEEKING_AbsolutePositioning | AM_SEEKING_Segment, nullptr,
-                                   AM_SEEKING_NoPositioning);
-        } else if (code == EC_COMPLETE) {
-            // Without segments the graph has reached its end: rewind and run again.
-            ++passes_;
-            LONGLONG zero = 0;
-            if (seeking_)
-                seeking_->SetPositions(&zero, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
-            control_->Run();
-        }
+    bool ended = false;
+    while (pass.events->GetEvent(&code, &p1, &p2, 0) == S_OK) {
+        pass.events->FreeEventParams(code, p1, p2);
+        if (code == EC_COMPLETE) ended = true;
     }
+    // Only the end of the pass on the screen starts the next one.
+    if (ended && graph == playing_) next_pass();
 }
 
 }  // namespace glimmerfen::win32
