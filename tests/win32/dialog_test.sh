@@ -141,3 +141,54 @@ for k in "${!set[@]}"; do
   [ "$(stored "$k")" = "${set[$k]}" ] || fail "$k saved as '$(stored "$k")', not '${set[$k]}'"
 done
 pass "OK saves every field as shown, the typed fixed text and Japanese paths included"
+
+# --- the choosers ------------------------------------------------------------------------
+# Clicks the middle of control $1 with the real pointer.
+click_control() {
+  probe dialog >"$work/dialog"
+  read -r _ ox oy < <(grep '^origin' "$work/dialog")
+  read -r l t w h <<<"$(row "$1" | cut -f4)"
+  xdotool mousemove $((ox + l + w / 2)) $((oy + t + h / 2)) click 1
+}
+# Waits at most 10 s for a window called $1 to take the keyboard, then presses $2.
+answer() {
+  local i
+  for i in $(seq 100); do
+    xdotool search --name "^$1\$" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool search --name "^$1\$" >/dev/null 2>&1 || fail "no window '$1'"
+  sleep 0.5
+  shift
+  xdotool "$@"
+}
+
+store BGColor 255
+open_dialog
+# The colour chooser opens on black whatever the box holds; Escape cancels, Enter takes black.
+click_control 1121
+answer "Color" key Escape
+click_control 1136
+answer "Color" key Return
+close_by 1122
+export_store
+[ "$(stored BGColor)" = 255 ] || fail "a cancelled colour changed BGColor to $(stored BGColor)"
+[ "$(stored LblColor)" = 0 ] || fail "black chosen for the text colour saved $(stored LblColor)"
+pass "a cancelled colour changes nothing; black chosen is saved as 0"
+
+touch "$work/pick me.mp4"
+open_dialog
+click_control 1152
+answer "動画の選択" key Escape
+[ "$(probe dialog | awk -F'\t' '$1 == 1151' | cut -f3)" = "${set[MovName]}" ] || fail "a cancelled file choice changed the movie box"
+click_control 1152
+answer "動画の選択" type --delay 20 "$(winpath "$work/pick me.mp4")"
+xdotool key Return
+for i in $(seq 50); do
+  got=$(probe dialog | awk -F'\t' '$1 == 1151' | cut -f3)
+  [ "$got" = "$(winpath "$work/pick me.mp4")" ] && break
+  sleep 0.2
+done
+[ "$got" = "$(winpath "$work/pick me.mp4")" ] || fail "the chosen movie is '$got'"
+pass "the movie chooser: a cancel keeps the box, a choice puts its whole path there"
+close_by 1123

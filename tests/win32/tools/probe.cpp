@@ -77,6 +77,9 @@ int dialog() {
     out("client " + std::to_string(c.right) + " " + std::to_string(c.bottom));
     out("window " + std::to_string(w.left) + " " + std::to_string(w.top) + " " + std::to_string(w.right - w.left) +
         " " + std::to_string(w.bottom - w.top));
+    POINT origin{0, 0};
+    ClientToScreen(d, &origin);
+    out("origin " + std::to_string(origin.x) + " " + std::to_string(origin.y));
     out("screen " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + " " + std::to_string(GetSystemMetrics(SM_CYSCREEN)));
     out("style " + std::to_string(GetWindowLongW(d, GWL_STYLE)));
     // Direct children in z order, which is the dialog's tab order.
