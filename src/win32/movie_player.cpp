@@ -77,7 +77,8 @@ MoviePlayer::MoviePlayer(HWND owner, UINT notify_message) : owner_(owner), notif
 MoviePlayer::~MoviePlayer() = default;
 
 bool MoviePlayer::open(const std::wstring& path, bool mute, std::int32_t volume) {
-    if (path.empty()) return false;
+    // One local file and nothing else: DirectShow would also open an address on the network.
+    if (path.empty() || path.find(L"://") != std::wstring::npos) return false;
     auto first = std::make_unique<Pass>();
     if (!first->open(path, owner_, notify_message_, 0, mute, volume)) return false;
     natural_ = first->video_size();

@@ -8,10 +8,13 @@ start_x
 make_prefix
 
 blue=32,80,224 green=32,224,80 red=255,0,0 cyan=0,255,255
-# Two seconds: the first blue, the second green.
+# Two seconds: the first blue, the second green. In a folder with a Japanese name and a
+# blank, which only the wide calls open on a system whose code page is not Japanese.
+mkdir -p "$work/動画 フォルダ"
+movie="$work/動画 フォルダ/映像.mp4"
 ffmpeg -loglevel error -f lavfi -i "color=c=0x2050e0:s=320x240:r=25:d=1[a];color=c=0x20e050:s=320x240:r=25:d=1[b];[a][b]concat=n=2:v=1" \
-  -c:v libx264 -pix_fmt yuv420p "$work/movie.mp4"
-store MovName "$(winpath "$work/movie.mp4")"
+  -c:v libx264 -pix_fmt yuv420p "$movie"
+store MovName "$(winpath "$movie")"
 store BGColor 255  # 0x0000FF: red
 
 # Waits at most 15 s for the movie's picture at the centre.
