@@ -127,3 +127,26 @@ done
 pass "full screen: the movie below the caption down to the screen's bottom"
 xdotool key a
 ends_within 1.5 "a key at full screen"
+
+# --- the time in the bottom-right corner, rebuilt while it runs ----------------------------
+store PlaySize 1
+store Strflg 0
+store Timeflg 1
+store LblPos 3
+store LblColor 0
+store LblFontSize 28
+start_saver 5 5
+shot
+near "$(pixel 1022 766)" "$cyan" || fail "caption at the bottom right is $(pixel 1022 766)"
+convert "$work/shot.png" -crop 300x60+724+708 "$work/clock1.png"
+changed=""
+for i in $(seq 12); do
+  sleep 0.5
+  shot
+  convert "$work/shot.png" -crop 300x60+724+708 "$work/clock2.png"
+  if [ "$(compare -metric AE "$work/clock1.png" "$work/clock2.png" null: 2>&1)" != 0 ]; then changed=yes; break; fi
+done
+[ -n "$changed" ] || fail "the time in the caption did not change in 6 s"
+pass "the time sits in the bottom-right corner and is rebuilt while the saver runs"
+xdotool key a
+ends_within 1.5 "a key with the clock shown"
