@@ -26,7 +26,6 @@ pass "version 1.2.0.0 shown as 1.02, the Japanese description, the icon, the sav
 installed="$WINEPREFIX/drive_c/windows/system32/Glimmerfen.scr"
 uninstaller="$WINEPREFIX/drive_c/windows/Glimmerfen/uninstall.exe"
 timeout 60 wine "$SETUP" /S >/dev/null 2>&1 || fail "the silent install failed"
-timeout 60 wineserver -w
 cmp -s "$SCR" "$installed" || fail "Glimmerfen.scr is not in the system folder"
 [ -f "$uninstaller" ] || fail "no uninstaller"
 # Windows' screen-saver settings run it from there.
@@ -34,8 +33,8 @@ probe version 'C:\windows\system32\Glimmerfen.scr' | grep -qx "saver_name Glimme
 pass "a silent install puts Glimmerfen.scr in the system folder"
 
 timeout 60 wine 'C:\windows\Glimmerfen\uninstall.exe' /S >/dev/null 2>&1 || fail "the silent uninstall failed"
-# The uninstaller runs on from a copy of itself: wait for every program of the prefix.
-timeout 60 wineserver -w
+# The uninstaller runs on from a copy of itself: wait (at most 30 s) for its work.
+for i in $(seq 150); do [ -e "$installed" ] || [ -e "$uninstaller" ] || break; sleep 0.2; done
 [ ! -e "$installed" ] || fail "Glimmerfen.scr is still installed"
 [ ! -e "$uninstaller" ] || fail "the uninstaller is left"
 pass "a silent uninstall removes it again"

@@ -50,9 +50,14 @@ make_prefix() {
     rm -f "$WINEPREFIX/$reg"
     cp "$GLIMMERFEN_WINE_TEMPLATE/$reg" "$WINEPREFIX/$reg"
   done
+  # One server for the whole test: a program started while an idle server is shutting down
+  # can find no server at all.
+  wineserver -p
 }
 
-store() { wine reg add "$OPTION_KEY" /v "$1" /d "$2" /f >/dev/null 2>&1 || fail "could not store $1"; }
+store() {
+  wine reg add "$OPTION_KEY" /v "$1" /d "$2" /f >"$work/reg.out" 2>&1 || fail "could not store $1: $(tail -3 "$work/reg.out")"
+}
 
 # Reads the store back through regedit's export (UTF-16, so Japanese survives; reg.exe
 # prints in an 8-bit code page). Only text values (REG_SZ) appear as "key"="text".

@@ -151,8 +151,9 @@ int host(const wchar_t* scr, int width, int height) {
         out("cannot start");
         return 1;
     }
+    // The preview is found once it is shown: it becomes a child before it is shown.
     HWND child = nullptr;
-    for (int i = 0; i < 200 && !child; ++i) {
+    for (int i = 0; i < 200 && !(child && IsWindowVisible(child)); ++i) {
         pump(50);
         child = GetWindow(pane, GW_CHILD);
     }
