@@ -78,7 +78,13 @@ bool Form1::set_form1() {
     SetFocus(picfocus_);
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     if (player_) player_->show();
+    raise_caption();
     return true;
+}
+
+void Form1::raise_caption() {
+    // Above the movie where the two meet, also after each pass brings up its own window.
+    if (lbl_Show_) SetWindowPos(lbl_Show_->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Form1::init_dat() {
@@ -107,8 +113,6 @@ void Form1::init_dat() {
         lbl_Show_->move(origin_.x + static_cast<int>(c.left.value_or(0)), origin_.y + static_cast<int>(c.top.value_or(0)));
         lbl_Show_->set_colours(colour(option_.LblColor), colour(option_.LblBColor));
         lbl_Show_->show(true);
-        // Above the movie where the two meet.
-        SetWindowPos(lbl_Show_->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (option_.Timeflg != 0) SetTimer(hwnd_, kTimer3, 500, nullptr);
         if (option_.PlaySize == 3) {
             const FullScreenRoom room = full_screen_room(option_.LblPos, r.bottom - r.top, ls.cy);
@@ -184,10 +188,10 @@ LRESULT Form1::handle(UINT m, WPARAM w, LPARAM l) {
             if (w == kTimer1) check_exit(false);
             if (w == kTimer2 && bgm_) bgm_->bgm_ctl(2);
             if (w == kTimer3 && lbl_Show_) set_caption();
-            if (w == kMovieTimer && player_) player_->on_tick();
+            if (w == kMovieTimer && player_ && player_->on_tick()) raise_caption();
             return 0;
         case kGraphNotify:
-            if (player_) player_->on_notify(l);
+            if (player_ && player_->on_notify(l)) raise_caption();
             return 0;
         case WM_LBUTTONUP:
             check_exit(true);

@@ -29,6 +29,7 @@ private:
     LRESULT handle(UINT, WPARAM, LPARAM);
     void init_dat();
     void set_caption();
+    void raise_caption();
     void check_exit(bool force);
 
     const SaverOption option_;

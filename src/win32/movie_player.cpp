@@ -108,12 +108,12 @@ void MoviePlayer::show() {
     if (passes_[playing_]) passes_[playing_]->visible(true);
 }
 
-void MoviePlayer::next_pass() {
+bool MoviePlayer::next_pass() {
     Pass& done = *passes_[playing_];
     if (!passes_[1]) {
         done.rewind();
         done.control->Run();
-        return;
+        return false;
     }
     Pass& next = *passes_[1 - playing_];
     // The next picture goes up before the last one comes down: no background between them.
@@ -123,27 +123,28 @@ void MoviePlayer::next_pass() {
     done.rewind();
     done.control->Pause();
     playing_ = 1 - playing_;
+    return shown_;
 }
 
-void MoviePlayer::on_tick() {
-    if (!passes_[1] || !passes_[playing_]->seeking) return;
+bool MoviePlayer::on_tick() {
+    if (!passes_[1] || !passes_[playing_]->seeking) return false;
     Pass& pass = *passes_[playing_];
     LONGLONG now = 0, length = 0;
     if (FAILED(pass.seeking->GetCurrentPosition(&now)) || FAILED(pass.seeking->GetDuration(&length)) || length <= 0)
-        return;
+        return false;
     // Within half a frame of the end (REFERENCE_TIME: 100 ns), or 20 ms without a frame rate.
     LONGLONG lead = 200000;
     if (auto video = pass.graph.query<IBasicVideo>(IID_IBasicVideo)) {
         REFTIME frame = 0;
         if (SUCCEEDED(video->get_AvgTimePerFrame(&frame)) && frame > 0) lead = static_cast<LONGLONG>(frame * 1e7 / 2);
     }
-    if (now >= length - lead) next_pass();
+    return now >= length - lead && next_pass();
 }
 
-void MoviePlayer::on_notify(LPARAM graph) {
-    if (graph < 0 || graph > 1 || !passes_[graph]) return;
+bool MoviePlayer::on_notify(LPARAM graph) {
+    if (graph < 0 || graph > 1 || !passes_[graph]) return false;
     Pass& pass = *passes_[graph];
-    if (!pass.events) return;
+    if (!pass.events) return false;
     long code = 0;
     LONG_PTR p1 = 0, p2 = 0;
     bool ended = false;
@@ -152,7 +153,7 @@ void MoviePlayer::on_notify(LPARAM graph) {
         if (code == EC_COMPLETE) ended = true;
     }
     // Only the end of the pass on the screen starts the next one.
-    if (ended && graph == playing_) next_pass();
+    return ended && graph == playing_ && next_pass();
 }
 
 }  // namespace glimmerfen::win32

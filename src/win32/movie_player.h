@@ -41,16 +41,18 @@ public:
     // Shows the picture (after the layout is done).
     void show();
 
-    void on_notify(LPARAM graph);
+    // Both return true when another picture window came up: windows meant to lie above
+    // the movie are to be raised again.
+    bool on_notify(LPARAM graph);
     // Called often (every few milliseconds) while the movie plays: near the end of a pass
     // it starts the next, as the end's own event comes late (Wine: 200-300 ms after the
     // last frame was due, which the screen shows as a held frame).
-    void on_tick();
+    bool on_tick();
 
     struct Pass;
 
 private:
-    void next_pass();
+    bool next_pass();
 
     HWND owner_;
     UINT notify_message_;

@@ -150,3 +150,21 @@ done
 pass "the time sits in the bottom-right corner and is rebuilt while the saver runs"
 xdotool key a
 ends_within 1.5 "a key with the clock shown"
+
+# --- a corner the caption does not have: top left, over the shortened full-screen movie -----
+store PlaySize 3
+store Timeflg 0
+store Strflg 1
+store LblPos 5
+start_saver 5 5
+for when in first "after a pass"; do
+  shot
+  near "$(pixel 2 2)" "$cyan" || fail "$when: the caption over the movie is $(pixel 2 2)"
+  c=$(pixel 900 2)
+  near "$c" "$blue" || near "$c" "$green" || fail "$when: the movie at the top is $c"
+  near "$(pixel 512 766)" "$red" || fail "$when: the shortened movie reaches the bottom ($(pixel 512 766))"
+  sleep 2.5
+done
+pass "an unknown corner: the caption at the top left, over the movie's top, through the passes"
+xdotool key a
+ends_within 1.5 "a key over the caption"
