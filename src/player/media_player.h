@@ -36,6 +36,11 @@ public:
     bool AutoSize() const;
     void setAutoSize(bool on);
 
+    // Moves and sizes the control, its own window at once also while it is hidden: the toolkit
+    // would put a hidden native window's size off, and mpv reads the size of the window it
+    // draws in from the X server; a movie still opening shows the control's black there.
+    void place(const QRect& geometry);
+
     QString FileName() const;
     // Opens the file and starts it, never waiting for it: the file is opened and checked on
     // a thread of its own, and mpv plays exactly the file that was checked. The natural

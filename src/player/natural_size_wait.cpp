@@ -107,6 +107,11 @@ void MediaPlayer::Impl::tell_size(const QSize& size) {
     emit self.naturalSizeArrived(size);
 }
 
+void MediaPlayer::place(const QRect& geometry) {
+    setGeometry(geometry);
+    if (QWindow* native = windowHandle()) native->setGeometry(geometry);
+}
+
 // The toolkit puts off a hidden widget's native size until it is shown; mpv, which reads the
 // size from the X server, needs it at once. The native window is sized through its own
 // handle, so the toolkit's record of it stays true.

@@ -242,7 +242,7 @@ void Form1::place_controls() {
             if (room.top) movie.moveTop(origin.y() + static_cast<int>(std::lround(*room.top)));
         }
     }
-    MediaPlayer1->setGeometry(movie);
+    MediaPlayer1->place(movie);
 }
 
 void Form1::set_caption() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -344,9 +345,12 @@ TEST_F(SaverE2E, MovieBoxHasTheShapeTheMovieIsShownAt) {
 // the player's design size (an empty 239 x 179 box). Once the picture comes, the screen is
 // as if the size had come in time.
 TEST_F(SaverE2E, AMovieThatOpensLateEndsLaidOutAsIfItsSizeHadComeInTime) {
+    // The movie's file opens when the test has seen the empty box.
+    TempDir release;
+    const std::string opens = release.file("opens");
     const std::map<std::string, std::string> slow{{"LD_PRELOAD", GLIMMERFEN_SLOW_OPEN},
                                                   {"GLIMMERFEN_SLOW_OPEN_PATH", movie},
-                                                  {"GLIMMERFEN_SLOW_OPEN_MS", "15000"}};
+                                                  {"GLIMMERFEN_SLOW_OPEN_UNTIL", opens}};
     struct Case {
         std::map<std::string, std::string> keys;
         Rect before, after;  // without a caption
@@ -376,9 +380,11 @@ TEST_F(SaverE2E, AMovieThatOpensLateEndsLaidOutAsIfItsSizeHadComeInTime) {
         eventually([&] { return (faults = movie_faults(below_caption(c.before), kGreen, qRgb(0, 0, 0))).empty(); },
                    30s);
         EXPECT_EQ(faults, "") << what << ": the empty box while the file is still opening";
+        std::ofstream(opens).put('\n');
         eventually([&] { return (faults = movie_faults(below_caption(c.after), kGreen)).empty(); }, 60s);
         EXPECT_EQ(faults, "") << what << ": the picture once it plays";
         end_and_wipe(saver);
+        std::filesystem::remove(opens);
     }
 }
 

@@ -7,6 +7,10 @@
 // whoever touches it). The first such open starts the clock; every open of the file from
 // then on waits until the time is up.
 //
+// GLIMMERFEN_SLOW_OPEN_UNTIL: a path; opens of the file wait, as above, until something
+// exists there, which the test makes when it has seen what it wanted to see meanwhile (a
+// bound in milliseconds alone may run out first on a busy machine).
+//
 // GLIMMERFEN_SLOW_OPEN_SWAP_IN: a file renamed over the named one as soon as its first
 // open has returned, as another program might swap it between two opens of the player.
 #include <dlfcn.h>
@@ -37,10 +41,16 @@ bool is_the_file(const char* path) {
 
 void wait_if_slow(const char* path) {
     const char* slow_ms = std::getenv("GLIMMERFEN_SLOW_OPEN_MS");
+    const char* until = std::getenv("GLIMMERFEN_SLOW_OPEN_UNTIL");
     const char* all = std::getenv("GLIMMERFEN_SLOW_OPEN_ALL_THREADS");
     const bool every_thread = all && std::strcmp(all, "1") == 0;
-    if (!is_the_file(path) || !slow_ms || (!every_thread && gettid() == getpid())) return;
+    if (!is_the_file(path) || !(slow_ms || until) || (!every_thread && gettid() == getpid())) return;
     const int saved_errno = errno;
+    if (until) {
+        while (access(until, F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        errno = saved_errno;
+        return;
+    }
     Clock::rep none = 0;
     const Clock::rep due = (Clock::now() + std::chrono::milliseconds(std::atol(slow_ms))).time_since_epoch().count();
     ready_at.compare_exchange_strong(none, due);
