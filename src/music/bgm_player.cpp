@@ -1,14 +1,15 @@
 #include "bgm_player.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "mci/mci.h"
+#include "rules/bgm_commands.h"
 
 namespace glimmerfen {
 namespace {
-
-constexpr unsigned kReplyCapacity = 80;
 
 // Marks the player busy for the length of one command.
 class BusyScope {
@@ -41,36 +42,33 @@ void BgmPlayer::bgm_ctl(std::int16_t command) {
 void BgmPlayer::start_music() {
     BusyScope busy(busy_);
     bgm_on_ = false;
-    // The command grammar has no escape for a double quote: a stored path holding one
-    // could rewrite the command, so such a path is refused like a file that fails to open.
-    if (path_.contains(QLatin1Char('"'))) return;
-    const std::string open = "open \"" + path_.toLocal8Bit().toStdString() + "\" alias bgm";
-    if (mci_.mciSendStringA(open.c_str(), nullptr, 0, 0) != 0) return;
-    if (mci_.mciSendStringA("play bgm notify", nullptr, 0, 0) == 0) {
+    // A path the command cannot hold (a double quote) is a file that cannot be opened.
+    const std::optional<std::string> open = bgm::open_command(path_.toStdString());
+    if (!open || mci_.mciSendStringA(open->c_str(), nullptr, 0, 0) != 0) return;
+    if (mci_.mciSendStringA(bgm::play, nullptr, 0, 0) == 0) {
         bgm_on_ = true;
         return;
     }
-    mci_.mciExecute("close bgm");
+    mci_.mciExecute(bgm::close);
 }
 
 void BgmPlayer::stop_music() {
     if (!bgm_on_) return;
     BusyScope busy(busy_);
-    mci_.mciExecute("stop bgm");
-    mci_.mciExecute("close bgm");
+    mci_.mciExecute(bgm::stop);
+    mci_.mciExecute(bgm::close);
 }
 
 void BgmPlayer::check_loop() {
     if (!bgm_on_) return;
     BusyScope busy(busy_);
-    char buffer[kReplyCapacity];
+    char buffer[bgm::reply_capacity];
     std::memset(buffer, ' ', sizeof buffer);
-    if (mci_.mciSendStringA("status bgm mode", buffer, kReplyCapacity, 0) != 0) return;
+    if (mci_.mciSendStringA(bgm::status_mode, buffer, bgm::reply_capacity, 0) != 0) return;
     // The whole buffer is the reply text: the reply, its NUL and the blanks behind it.
-    const std::string reply(buffer, kReplyCapacity);
-    if (reply.compare(0, 7, "playing") == 0) return;
-    mci_.mciExecute("seek bgm to start");
-    mci_.mciExecute("play bgm notify");
+    if (bgm::is_playing(std::string_view(buffer, bgm::reply_capacity))) return;
+    mci_.mciExecute(bgm::seek_start);
+    mci_.mciExecute(bgm::play);
 }
 
 }  // namespace glimmerfen
