@@ -1,9 +1,11 @@
 #include "bgm_player.h"
 
+// The shared rule comes first: windows.h defines many names as macros.
+#include "rules/bgm_commands.h"
+
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "bgm_commands.h"
 #include "text.h"
 
 // winmm exports it; mingw-w64's headers leave it out.
@@ -60,30 +62,32 @@ void BgmPlayer::bgm_ctl(std::int16_t command) {
 void BgmPlayer::start_music() {
     BusyScope busy(busy_);
     bgm_on_ = false;
+    // A path the command cannot hold (a double quote) is a file that cannot be opened.
     const auto open = bgm::open_command(path_);
-    if (!open || mci_.send(*open, nullptr, 0) != 0) return;
-    if (mci_.send(std::wstring(bgm::play), nullptr, 0) == 0) {
+    if (!open || mci_.send(widen(*open), nullptr, 0) != 0) return;
+    if (mci_.send(widen(bgm::play), nullptr, 0) == 0) {
         bgm_on_ = true;
         return;
     }
-    mci_.execute(std::wstring(bgm::close));
+    mci_.execute(widen(bgm::close));
 }
 
 void BgmPlayer::stop_music() {
     if (!bgm_on_) return;
     BusyScope busy(busy_);
-    mci_.execute(std::wstring(bgm::stop));
-    mci_.execute(std::wstring(bgm::close));
+    mci_.execute(widen(bgm::stop));
+    mci_.execute(widen(bgm::close));
 }
 
 void BgmPlayer::check_loop() {
     if (!bgm_on_) return;
     BusyScope busy(busy_);
     std::wstring reply(bgm::reply_capacity, L' ');
-    if (mci_.send(std::wstring(bgm::status_mode), reply.data(), bgm::reply_capacity) != 0) return;
-    if (bgm::is_playing(reply)) return;
-    mci_.execute(std::wstring(bgm::seek_start));
-    mci_.execute(std::wstring(bgm::play));
+    if (mci_.send(widen(bgm::status_mode), reply.data(), bgm::reply_capacity) != 0) return;
+    // The reply is ASCII; the whole buffer goes to the test, blanks and NUL included.
+    if (bgm::is_playing(narrow(reply))) return;
+    mci_.execute(widen(bgm::seek_start));
+    mci_.execute(widen(bgm::play));
 }
 
 }  // namespace glimmerfen::win32

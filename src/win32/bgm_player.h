@@ -3,6 +3,7 @@
 // numbers (0 start, 1 stop, 2 loop check).
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace glimmerfen::win32 {
 
@@ -21,7 +22,8 @@ MciApi& system_mci();
 
 class BgmPlayer {
 public:
-    BgmPlayer(MciApi& mci, std::wstring music_path) : mci_(mci), path_(std::move(music_path)) {}
+    // `music_path` is BgmName as stored (UTF-8).
+    BgmPlayer(MciApi& mci, std::string music_path) : mci_(mci), path_(std::move(music_path)) {}
 
     void bgm_ctl(std::int16_t command);
     bool bgm_on() const { return bgm_on_; }
@@ -32,7 +34,7 @@ private:
     void check_loop();
 
     MciApi& mci_;
-    const std::wstring path_;
+    const std::string path_;
     bool bgm_on_ = false;
     // Set while a command runs: a tick that comes inside it (while the service's error
     // report is open, timers fire on) is skipped instead of piling up reports.

@@ -9,7 +9,7 @@
 #include "caption_label.h"
 #include "handles.h"
 #include "movie_player.h"
-#include "saver_option.h"
+#include "rules/saver_option.h"
 
 namespace glimmerfen::win32 {
 
