@@ -2,4 +2,4 @@
 # front end's own build of the same rules (src/win32) both take them from here.
 set(GLIMMERFEN_RULES_SOURCES
   whole_number.cpp command_line.cpp saver_option.cpp clock_pattern.cpp caption_rule.cpp
-  play_layout.cpp cursor_count.cpp movie_volume.cpp bgm_commands.cpp)
+  play_layout.cpp cursor_count.cpp movie_volume.cpp bgm_commands.cpp bgm_sequence.cpp)

@@ -127,7 +127,7 @@ void Form1::init_dat() {
     }
 
     if (!option_.BgmName.empty()) {
-        bgm_ = std::make_unique<BgmPlayer>(system_mci(), option_.BgmName);
+        bgm_ = std::make_unique<BgmSequence>(system_mci(), option_.BgmName);
         bgm_->bgm_ctl(0);
     }
 }

@@ -40,7 +40,7 @@ private:
     OwnedBrush background_;
     std::unique_ptr<MoviePlayer> player_;
     std::unique_ptr<CaptionLabel> lbl_Show_;
-    std::unique_ptr<BgmPlayer> bgm_;
+    std::unique_ptr<BgmSequence> bgm_;
     POINT caret_{0, 0}, cursor_{0, 0};  // positions seen at the last check
     bool exiting_ = false;
 };
