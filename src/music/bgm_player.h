@@ -1,9 +1,12 @@
 #pragma once
-// The background-music player: one device under the alias "bgm", driven by command numbers.
+// The background-music player: the shared bgm_ctl sequence (rules/bgm_sequence.h) on this
+// program's own MCI service.
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "bgm_control.h"
+#include "rules/bgm_sequence.h"
 
 namespace glimmerfen {
 
@@ -14,24 +17,28 @@ class MciService;
 class BgmPlayer : public BgmControl {
 public:
     // `music_path` is BgmName as stored; the player never changes it.
-    BgmPlayer(MciService& mci, const QString& music_path) : mci_(mci), path_(music_path) {}
+    BgmPlayer(MciService& mci, const QString& music_path);
 
-    void bgm_ctl(std::int16_t command) override;
+    void bgm_ctl(std::int16_t command) override { sequence_.bgm_ctl(command); }
 
     // True while the device was opened and its play started successfully.
-    bool bgm_on() const { return bgm_on_; }
+    bool bgm_on() const { return sequence_.bgm_on(); }
 
 private:
-    void start_music();
-    void stop_music();
-    void check_loop();
+    // The service's ANSI entry points, which take UTF-8 on this system.
+    class ServiceMci final : public BgmMci {
+    public:
+        explicit ServiceMci(MciService& mci) : mci_(mci) {}
+        std::uint32_t send(const char* command) override;
+        std::uint32_t send_for_reply(const char* command, std::string& reply) override;
+        void execute(const char* command) override;
 
-    MciService& mci_;
-    const QString path_;
-    bool bgm_on_ = false;
-    // Set while a command is in progress: a tick that arrives inside it (while the service
-    // shows an error report, the event loop runs on) is skipped.
-    bool busy_ = false;
+    private:
+        MciService& mci_;
+    };
+
+    ServiceMci mci_;
+    BgmSequence sequence_;  // uses mci_, so comes after it
 };
 
 }  // namespace glimmerfen

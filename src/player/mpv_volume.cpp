@@ -2,12 +2,10 @@
 
 #include <cmath>
 
+#include "rules/movie_volume.h"
+
 namespace glimmerfen {
 
-double mpv_volume_for(std::int32_t hundredths_of_db) {
-    if (hundredths_of_db <= -10000) return 0.0;
-    if (hundredths_of_db >= 0) return 100.0;
-    return 100.0 * std::pow(10.0, hundredths_of_db / 6000.0);
-}
+double mpv_volume_for(std::int32_t hundredths_of_db) { return 100.0 * std::cbrt(movie_volume_gain(hundredths_of_db)); }
 
 }  // namespace glimmerfen

@@ -1,15 +1,12 @@
 #pragma once
-// The movie player's Volume (hundredths of a decibel, 0 the loudest, -10000 silent) as
-// mpv's volume property.
+// The movie's Volume (rules/movie_volume.h) as mpv's volume property.
 #include <cstdint>
 
 namespace glimmerfen {
 
-// mpv scales the samples by (volume / 100)^3, a cubic curve, while a level of h
-// hundredths of a decibel is an amplitude of 10^(h / 2000). Equal gain therefore needs
-//     volume = 100 * 10^(h / 6000)
-// e.g. -600 (-6 dB) gives 79.43, whose cube is 0.501. Levels of -10000 and below are
-// silence (0); levels above 0 are held at 0 dB (100), the loudest the control plays.
+// mpv scales the samples by (volume / 100)^3, a cubic curve, so the level's amplitude
+// factor g needs volume = 100 * cbrt(g) = 100 * 10^(h / 6000): -600 (-6 dB) gives 79.43,
+// whose cube is 0.501. Silence is 0 and 0 dB is 100, the loudest the control plays.
 double mpv_volume_for(std::int32_t hundredths_of_db);
 
 }  // namespace glimmerfen

@@ -18,6 +18,11 @@ inline int twips_to_pixels(double twips, double twips_per_pixel) {
     constexpr double lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
     if (pixels <= lowest) return std::numeric_limits<int>::min();
     if (pixels >= highest) return std::numeric_limits<int>::max();
+    // A factor such as 1440 / 110 is not exact in binary, so a length that is exactly a half
+    // pixel (792 twips at 110 DPI: 60.5) can come out a hair below it. Within a billionth
+    // of a half it is that half; a true length in twips at a DPI is never so close.
+    const double half = std::floor(pixels) + 0.5;
+    if (std::abs(pixels - half) < 1e-9) return static_cast<int>(half + 0.5);
     return static_cast<int>(std::floor(pixels + 0.5));
 }
 

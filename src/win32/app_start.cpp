@@ -9,6 +9,7 @@
 #include "frm_set.h"
 #include "registry_store.h"
 #include "rules/command_line.h"
+#include "rules/saver_option.h"
 #include "text.h"
 
 namespace glimmerfen::win32 {
@@ -34,7 +35,9 @@ int app_start() {
     const HWND setting = FindWindowW(nullptr, L"Glimmerfen Setting");
     if (saver || setting) return 0;
 
-    const SaverOption option = read_stored_option();
+    SaverOption option;
+    RegistryStore store;
+    load_option(option, store);
     const std::string args = narrow(argument_text());
     const std::string sw = decode_switch(args);
     const std::int32_t pane = decode_pane_handle(args);

@@ -1,9 +1,9 @@
+// The shared rule comes first: windows.h defines many names as macros.
 #include "bgm_player.h"
 
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "bgm_commands.h"
 #include "text.h"
 
 // winmm exports it; mingw-w64's headers leave it out.
@@ -12,78 +12,28 @@ extern "C" BOOL WINAPI mciExecute(LPCSTR command);
 namespace glimmerfen::win32 {
 namespace {
 
-class BusyScope {
+class WinmmMci final : public BgmMci {
 public:
-    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
-class WinmmMci : public MciApi {
-public:
-    unsigned send(const std::wstring& command, wchar_t* reply, unsigned capacity) override {
-        return mciSendStringW(command.c_str(), reply, capacity, nullptr);
+    std::uint32_t send(const char* command) override { return mciSendStringW(widen(command).c_str(), nullptr, 0, nullptr); }
+    std::uint32_t send_for_reply(const char* command, std::string& reply) override {
+        std::wstring buffer(reply.size(), L' ');
+        const MCIERROR error =
+            mciSendStringW(widen(command).c_str(), buffer.data(), static_cast<UINT>(buffer.size()), nullptr);
+        // The reply is ASCII: the whole buffer goes back, its NUL and blanks included.
+        reply = narrow(buffer);
+        return error;
     }
-    void execute(const std::wstring& command) override {
+    void execute(const char* command) override {
         // mciExecute exists only with 8-bit text; the commands it gets are plain ASCII.
-        mciExecute(narrow(command).c_str());
+        mciExecute(command);
     }
 };
 
 }  // namespace
 
-MciApi& system_mci() {
+BgmMci& system_mci() {
     static WinmmMci mci;
     return mci;
-}
-
-void BgmPlayer::bgm_ctl(std::int16_t command) {
-    switch (command) {
-        case 0:
-            start_music();
-            break;
-        case 1:
-            stop_music();
-            break;
-        case 2:
-            if (!busy_) check_loop();
-            break;
-        default:
-            break;
-    }
-}
-
-void BgmPlayer::start_music() {
-    BusyScope busy(busy_);
-    bgm_on_ = false;
-    const auto open = bgm::open_command(path_);
-    if (!open || mci_.send(*open, nullptr, 0) != 0) return;
-    if (mci_.send(std::wstring(bgm::play), nullptr, 0) == 0) {
-        bgm_on_ = true;
-        return;
-    }
-    mci_.execute(std::wstring(bgm::close));
-}
-
-void BgmPlayer::stop_music() {
-    if (!bgm_on_) return;
-    BusyScope busy(busy_);
-    mci_.execute(std::wstring(bgm::stop));
-    mci_.execute(std::wstring(bgm::close));
-}
-
-void BgmPlayer::check_loop() {
-    if (!bgm_on_) return;
-    BusyScope busy(busy_);
-    std::wstring reply(bgm::reply_capacity, L' ');
-    if (mci_.send(std::wstring(bgm::status_mode), reply.data(), bgm::reply_capacity) != 0) return;
-    if (bgm::is_playing(reply)) return;
-    mci_.execute(std::wstring(bgm::seek_start));
-    mci_.execute(std::wstring(bgm::play));
 }
 
 }  // namespace glimmerfen::win32

@@ -1,40 +1,31 @@
+// The shared rules come first: windows.h defines many names as macros.
 #include "caption_text.h"
 
 #include <windows.h>
 
-#include <cwchar>
+#include "text.h"
 
 namespace glimmerfen::win32 {
 namespace {
 
-std::wstring separator(LCTYPE which, const wchar_t* fallback) {
+// The locale's separator, or the caption's usual one when the locale gives none.
+std::string separator(LCTYPE which, const char* fallback) {
     wchar_t buf[8] = {};
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, which, buf, 8) > 0 && buf[0]) return buf;
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, which, buf, 8) > 0 && buf[0]) return narrow(buf);
     return fallback;
 }
 
-std::wstring date_now() {
+ClockReading local_now() {
     SYSTEMTIME t;
     GetLocalTime(&t);
-    const std::wstring s = separator(LOCALE_SDATE, L"/");
-    wchar_t buf[64];
-    std::swprintf(buf, 64, L"%04u%ls%02u%ls%02u", t.wYear, s.c_str(), t.wMonth, s.c_str(), t.wDay);
-    return buf;
-}
-
-std::wstring time_now() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    const std::wstring s = separator(LOCALE_STIME, L":");
-    wchar_t buf[64];
-    std::swprintf(buf, 64, L"%02u%ls%02u%ls%02u", t.wHour, s.c_str(), t.wMinute, s.c_str(), t.wSecond);
-    return buf;
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
 }
 
 }  // namespace
 
-std::wstring caption_now(CaptionPieces on, const std::wstring& fixed_text) {
-    return build_caption(on, date_now, time_now, fixed_text);
+std::wstring caption_now(CaptionPieces on, const std::string& fixed_text) {
+    const ClockSeparators separators{separator(LOCALE_SDATE, "/"), separator(LOCALE_STIME, ":")};
+    return widen(clock_caption(on, local_now, separators, fixed_text));
 }
 
 }  // namespace glimmerfen::win32

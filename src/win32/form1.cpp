@@ -127,14 +127,13 @@ void Form1::init_dat() {
     }
 
     if (!option_.BgmName.empty()) {
-        bgm_ = std::make_unique<BgmPlayer>(system_mci(), widen(option_.BgmName));
+        bgm_ = std::make_unique<BgmSequence>(system_mci(), option_.BgmName);
         bgm_->bgm_ctl(0);
     }
 }
 
 void Form1::set_caption() {
-    const CaptionPieces on{option_.Dateflg != 0, option_.Timeflg != 0, option_.Strflg != 0};
-    lbl_Show_->set_text(caption_now(on, widen(option_.LblStr)));
+    lbl_Show_->set_text(caption_now(caption_pieces(option_), option_.LblStr));
 }
 
 void Form1::check_exit(bool force) {

@@ -9,7 +9,7 @@
 #include "caption_label.h"
 #include "handles.h"
 #include "movie_player.h"
-#include "saver_option.h"
+#include "rules/saver_option.h"
 
 namespace glimmerfen::win32 {
 
@@ -40,7 +40,7 @@ private:
     OwnedBrush background_;
     std::unique_ptr<MoviePlayer> player_;
     std::unique_ptr<CaptionLabel> lbl_Show_;
-    std::unique_ptr<BgmPlayer> bgm_;
+    std::unique_ptr<BgmSequence> bgm_;
     POINT caret_{0, 0}, cursor_{0, 0};  // positions seen at the last check
     bool exiting_ = false;
 };

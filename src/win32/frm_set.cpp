@@ -11,6 +11,7 @@
 #include "choosers.h"
 #include "frm_set_layout.h"
 #include "handles.h"
+#include "rules/twips.h"
 #include "rules/whole_number.h"
 #include "registry_store.h"
 #include "resource_ids.h"
@@ -91,8 +92,8 @@ private:
     std::wstring text_of(int id) const;
     std::wstring list_text(int id) const;
     HBRUSH brush_for(COLORREF c);
-    int px_x(int twips) const { return MulDiv(twips, dpi_x_, 1440); }
-    int px_y(int twips) const { return MulDiv(twips, dpi_y_, 1440); }
+    int px_x(int twips) const { return twips_to_pixels(twips, twips_per_pixel(dpi_x_)); }
+    int px_y(int twips) const { return twips_to_pixels(twips, twips_per_pixel(dpi_y_)); }
 
     SaverOption option_;
     HWND hwnd_ = nullptr;
@@ -247,7 +248,7 @@ void FrmSet::fill() {
 void FrmSet::show_sample() {
     const CaptionPieces on{checked(IDC_Check2), checked(IDC_Check3), checked(IDC_Check4)};
     // The stored fixed text, not the box's: typing in the box shows at the next start.
-    const std::wstring text = caption_now(on, widen(option_.LblStr));
+    const std::wstring text = caption_now(on, option_.LblStr);
     const std::wstring name = list_text(IDC_Combo2);
     if (!name.empty()) lstrcpynW(sample_lf_.lfFaceName, name.c_str(), LF_FACESIZE);
     const std::wstring size = list_text(IDC_Combo1);
@@ -309,7 +310,8 @@ void FrmSet::command1_click() {
             break;
         }
     o.LblStr = narrow(text_of(IDC_boxLabel));
-    if (!save_option(o)) {
+    RegistryStore store;
+    if (!save_option(o, store)) {
         // Stays open, so nothing the user set is lost; OK can be pressed again. Not captioned
         // like the dialog: that caption marks the one running dialog.
         MessageBoxW(hwnd_, L"設定を保存できませんでした。\nレジストリに書き込めるか確認してください。",

@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog, "Glimmerfen Setting": the 17 settings with a live caption sample;
 // OK saves them all, CANCEL nothing.
-#include "saver_option.h"
+#include "rules/saver_option.h"
 
 namespace glimmerfen::win32 {
 

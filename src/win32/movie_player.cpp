@@ -3,7 +3,7 @@
 #include <dshow.h>
 #include <evcode.h>
 
-#include "movie_volume.h"
+#include "rules/movie_volume.h"
 
 namespace glimmerfen::win32 {
 
@@ -39,7 +39,9 @@ struct MoviePlayer::Pass {
         if (!control) return false;
         if (events) events->SetNotifyWindow(reinterpret_cast<OAHWND>(owner), message, number);
         if (auto audio = graph.query<IBasicAudio>(IID_IBasicAudio))
-            audio->put_Volume(mute ? kSilent : directshow_volume(volume));
+            // DirectShow takes the setting's own unit, hundredths of a decibel with -10000 as
+            // silence, so the level goes over as it is.
+            audio->put_Volume(mute ? kVolumeSilent : movie_volume_level(volume));
         window = graph.query<IVideoWindow>(IID_IVideoWindow);
         if (window) {
             // A child of the saver window, hidden until shown; clicks and keys on it stay its

@@ -1,13 +1,27 @@
 #pragma once
-// The per-user store: HKEY_CURRENT_USER\Software\Glimmerfen\Option, one REG_SZ value per key.
-#include "saver_option.h"
+// The per-user store: HKEY_CURRENT_USER\Software\Glimmerfen\<section>, one REG_SZ value per
+// key, the same texts as the Linux program's INI file. The registry holds UTF-16; the rules
+// get and give UTF-8.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "rules/settings_store.h"
 
 namespace glimmerfen::win32 {
 
-// Reads the record; a missing key or a missing store gives the defaults.
-SaverOption read_stored_option();
+class RegistryStore final : public SettingsStore {
+public:
+    // A missing section, a missing value and a value that is no text all read as absent.
+    std::string read(const std::string& section, const std::string& key, const std::string& fallback) override;
+    // Kept until flush, which writes each value by its own call.
+    void save(const std::string& section, const std::string& key, const std::string& value) override;
+    // False when a section's key cannot be opened for writing (nothing of it is written then)
+    // or a value is refused; the values written before a refused one stay written.
+    bool flush() override;
 
-// Writes all 17 values, each by its own call. False when the store refused one of them.
-[[nodiscard]] bool save_option(const SaverOption& option);
+private:
+    std::vector<std::tuple<std::string, std::string, std::string>> pending_;
+};
 
 }  // namespace glimmerfen::win32

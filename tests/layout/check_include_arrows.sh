@@ -7,17 +7,29 @@
 # two windowing systems keep to themselves, and x11/ and wayland/ meet only in the
 # interfaces of desktop/ that both implement. The idle starter talks to the desktop's own
 # interfaces (X11, Wayland, the session bus) and so sits at their rank.
+# win32/, the Windows front end, stands beside all of them over the one set of rules: it
+# includes rules/ and nothing else, and nothing includes it.
 set -euo pipefail
 src="$1"
 declare -A rank=([startup]=6 [saver]=5 [preview]=5 [dialog]=5 [music]=4
-                 [mci]=3 [player]=3 [x11]=3 [wayland]=3 [idle]=3 [desktop]=2 [platform]=1 [rules]=0)
+                 [mci]=3 [player]=3 [x11]=3 [wayland]=3 [idle]=3 [desktop]=2 [platform]=1 [rules]=0
+                 [win32]=1)
+# A folder named here may include the one folder given and no other, and no other folder
+# may include it.
+declare -A only=([win32]=rules)
 bad=0
 for dir in "$src"/*/; do
   from=$(basename "$dir")
   [ -n "${rank[$from]:-}" ] || { echo "unknown folder src/$from"; bad=1; continue; }
   while IFS=: read -r file to; do
     [ "$to" = "$from" ] && continue
-    if [ -z "${rank[$to]:-}" ] || [ "${rank[$to]}" -ge "${rank[$from]}" ]; then
+    if [ -n "${only[$from]:-}" ] && [ "$to" != "${only[$from]}" ]; then
+      echo "$file includes $to/, but src/$from may include ${only[$from]}/ only"
+      bad=1
+    elif [ -n "${only[$to]:-}" ]; then
+      echo "$file includes $to/, which no other folder may include"
+      bad=1
+    elif [ -z "${rank[$to]:-}" ] || [ "${rank[$to]}" -ge "${rank[$from]}" ]; then
       echo "$file includes $to/"
       bad=1
     fi

@@ -54,3 +54,20 @@ TEST(ClockPattern, PiecesPaddedAndSeparatorsOfTheLocale) {
     };
     for (const Case& c : cases) EXPECT_EQ(format_by_pattern(c.when, c.pattern, c.separators), c.out) << c.pattern;
 }
+
+TEST(ClockCaption, DateAndTimeByTheirPatternsEachReadWhenAppended) {
+    // The clock ticks a second between the reads: the time shows the later moment.
+    ClockReading clock{2026, 12, 31, 23, 59, 50};
+    int reads = 0;
+    auto now = [&] {
+        ++reads;
+        ClockReading r = clock;
+        ++clock.second;
+        return r;
+    };
+    EXPECT_EQ(clock_caption({true, true, true}, now, {"-", "."}, "あ"), "2026-12-31 23.59.51 あ");
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(clock_caption({false, true, false}, now, {}, "x"), "23:59:52");
+    EXPECT_EQ(clock_caption({false, false, true}, now, {}, "x"), "x");
+    EXPECT_EQ(reads, 3);
+}

@@ -87,3 +87,28 @@ TEST(SaverOptionRules, SavesEveryFieldInOrderAsPlainDecimalTextThenFlushes) {
     store.refuses = true;
     EXPECT_FALSE(save_option(o, store)) << "a refused flush is the save's result";
 }
+
+TEST(SaverOptionRules, StoredNumbersRoundOrFallBackWhenTheyDoNotFit) {
+    struct Case {
+        const char* key;
+        const char* text;
+        std::int32_t SaverOption::*wide;
+        std::int16_t SaverOption::*narrow;
+        std::int32_t want;
+    } cases[] = {
+        {"LblFontSize", "2.5", nullptr, &SaverOption::LblFontSize, 2},  // a half to the even
+        {"LblFontSize", "3.5", nullptr, &SaverOption::LblFontSize, 4},
+        {"PlaySize", "7", nullptr, &SaverOption::PlaySize, 7},  // out of the dialog's choices, kept
+        {"PlaySize", "abc", nullptr, &SaverOption::PlaySize, 1},
+        {"LblPos", "40000", nullptr, &SaverOption::LblPos, 3},  // beyond 16 bits
+        {"MovVol", "3000000000", &SaverOption::MovVol, nullptr, -600},  // beyond 32 bits
+        {"LblColor", " 255 ", &SaverOption::LblColor, nullptr, 255},
+    };
+    for (const Case& c : cases) {
+        TextStore store;
+        store.texts[std::string("Option/") + c.key] = c.text;
+        SaverOption o;
+        load_option(o, store);
+        EXPECT_EQ(c.wide ? o.*c.wide : o.*c.narrow, c.want) << c.key << "=" << c.text;
+    }
+}

@@ -30,6 +30,8 @@ TEST(Twips, ToWholePixels) {
         {-37.5, 15, -2, "-2.5"},
         {-750, 15, -50, "negative, whole"},
         {645, 1440.0 / 106, 47, "47.48 pixels at 106 DPI"},
+        {792, 1440.0 / 110, 61, "60.5 at 110 DPI, whose factor is inexact: still a half"},
+        {-792, 1440.0 / 110, -60, "-60.5 at 110 DPI"},
         {1e12, 15, INT_MAX, "held at the limit of int"},
         {-1e12, 15, INT_MIN, "held at the limit of int"},
         {100, 0, INT_MAX, "no factor: infinitely many"},
