@@ -4,7 +4,9 @@
 #include <mpv/client.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -423,6 +425,8 @@ namespace {
 // as a real movie's frames do, so each carries its own timestamp.
 constexpr int kNumberedFrames = 25;
 constexpr int kFrameMs = 40;
+const std::string kNumberedSource =
+    "color=c=black:s=160x120:r=25:d=1,geq=lum='if(lt(Y,40),random(0)*255,16+8*N)':cb=128:cr=128";
 
 // The number of the frame on the screen at a grey pixel; -1 for anything else.
 int frame_number(QRgb p) {
@@ -437,6 +441,45 @@ struct Flip {
     std::chrono::steady_clock::time_point at;
 };
 
+// The numbered frames on the screen at (80, 90) from the first frame 0 seen, each time the
+// number changes, until `passes` passes and the first frame of the next are up (or 15 s).
+// The first sighting may be the black of the control before the movie: its time up says
+// nothing.
+std::vector<Flip> watch_passes(const Xvfb& x, int passes) {
+    auto frame_up = [&] { return frame_number(x.grab(80, 90, 1, 1).pixel(0, 0)); };
+    if (!eventually([&] { return frame_up() == 0; }, 10s)) return {};
+    std::vector<Flip> flips{{0, std::chrono::steady_clock::now()}};
+    const auto end = flips[0].at + 15s;
+    const std::size_t wanted = std::size_t(passes) * kNumberedFrames + 1;
+    while (flips.size() < wanted && std::chrono::steady_clock::now() < end) {
+        const int n = frame_up();
+        if (n >= 0 && n != flips.back().frame) flips.push_back({n, std::chrono::steady_clock::now()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return flips;
+}
+
+std::string describe(const std::vector<Flip>& flips) {
+    std::string seen;
+    for (const Flip& f : flips)
+        seen += std::to_string(f.frame) + "@" +
+                std::to_string(std::chrono::duration_cast<Ms>(f.at - flips[0].at).count()) + " ";
+    return seen;
+}
+
+// Every frame once per pass, in order, and none up longer than two frame intervals, the
+// seams between passes included.
+void expect_every_frame_once(const std::vector<Flip>& flips, int passes) {
+    const std::string seen = describe(flips);
+    ASSERT_EQ(flips.size(), std::size_t(passes) * kNumberedFrames + 1) << seen;
+    for (std::size_t i = 0; i + 1 < flips.size(); ++i) {
+        EXPECT_EQ(flips[i].frame, static_cast<int>(i % kNumberedFrames)) << seen;
+        if (i == 0) continue;
+        const auto up = std::chrono::duration_cast<Ms>(flips[i + 1].at - flips[i].at).count();
+        EXPECT_LE(up, 2 * kFrameMs) << "frame " << flips[i].frame << " stayed up " << up << " ms; " << seen;
+    }
+}
+
 }  // namespace
 
 // Streams whose clock starts late, a Matroska file muxed with an offset and an MP4 whose
@@ -444,8 +487,6 @@ struct Flip {
 // once, in order, and none stays up longer than two frame intervals, the loop's seam
 // included.
 TEST_F(PlayerE2E, EveryFrameOncePerLoopWhateverTheFirstTimestamp) {
-    const std::string numbered =
-        "color=c=black:s=160x120:r=25:d=1,geq=lum='if(lt(Y,40),random(0)*255,16+8*N)':cb=128:cr=128";
     const std::vector<std::string> mpeg2 = {"-c:v", "mpeg2video", "-q:v", "2", "-g", "5"};
     const std::vector<std::string> h264 = {"-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p"};
     struct Case {
@@ -462,33 +503,96 @@ TEST_F(PlayerE2E, EveryFrameOncePerLoopWhateverTheFirstTimestamp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string movie = media.file(c.name);
-        std::vector<std::string> args{"-f", "lavfi", "-i", numbered};
+        std::vector<std::string> args{"-f", "lavfi", "-i", kNumberedSource};
         args.insert(args.end(), c.codec.begin(), c.codec.end());
         args.insert(args.end(), c.muxer.begin(), c.muxer.end());
         args.push_back(movie);
         ffmpeg(args);
         Host host(x, {"show", "hide", "file", movie, "show"});
-        ASSERT_TRUE(eventually([&] { return frame_number(pixel(80, 90)) == 0; }, 10s)) << "the first frame";
-
-        // From a first frame to the first frame two passes later. (The first sighting may
-        // be the black of the control before the movie: its time up says nothing.)
-        std::vector<Flip> flips{{0, std::chrono::steady_clock::now()}};
-        const auto end = flips[0].at + 10s;
-        while (flips.size() < 2 * kNumberedFrames + 1 && std::chrono::steady_clock::now() < end) {
-            const int n = frame_number(pixel(80, 90));
-            if (n >= 0 && n != flips.back().frame) flips.push_back({n, std::chrono::steady_clock::now()});
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        std::string seen = c.name + ": ";
-        for (const Flip& f : flips)
-            seen += std::to_string(f.frame) + "@" +
-                    std::to_string(std::chrono::duration_cast<Ms>(f.at - flips[0].at).count()) + " ";
-        ASSERT_EQ(flips.size(), 2u * kNumberedFrames + 1) << seen;
-        for (std::size_t i = 0; i + 1 < flips.size(); ++i) {
-            EXPECT_EQ(flips[i].frame, static_cast<int>(i % kNumberedFrames)) << seen;
-            if (i == 0) continue;
-            const auto up = std::chrono::duration_cast<Ms>(flips[i + 1].at - flips[i].at).count();
-            EXPECT_LE(up, 2 * kFrameMs) << "frame " << flips[i].frame << " stayed up " << up << " ms";
-        }
+        expect_every_frame_once(watch_passes(x, 2), 2);
     }
 }
+
+namespace {
+
+// Files as users have them, whose sound, header or lack of one disagrees with the picture.
+struct UsersFile {
+    std::string name;
+    std::vector<std::string> encode;  // codec and muxer options
+    bool short_sound = false;         // a tone that ends 30 % before the picture
+    bool understated_header = false;  // an ASF whose header claims 60 % of the picture's length
+    std::vector<std::string> copy;    // then cut with -c copy into this
+};
+
+// ASF keeps its length in the file properties object, in 100 ns units and counting the
+// preroll (in ms) ahead of the first frame: the play and send durations are cut to
+// `share` of the content's length, as a muxer that stopped counting early leaves them.
+void understate_asf_length(const std::string& path, double share) {
+    std::string bytes = read_file(path);
+    const std::string file_properties("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
+    const auto at = bytes.find(file_properties);
+    ASSERT_NE(at, std::string::npos);
+    auto field = [&](std::size_t offset) -> std::uint64_t {
+        std::uint64_t v;
+        std::memcpy(&v, bytes.data() + at + offset, 8);
+        return v;
+    };
+    auto set = [&](std::size_t offset, std::uint64_t v) { std::memcpy(bytes.data() + at + offset, &v, 8); };
+    const std::uint64_t play = field(64), send = field(72), preroll = field(80) * 10000;
+    ASSERT_GT(play, preroll);
+    set(64, preroll + std::uint64_t((play - preroll) * share));
+    set(72, std::uint64_t(send * share));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void PrintTo(const UsersFile& f, std::ostream* os) { *os << f.name; }
+
+class PlayerE2EUsersFiles : public PlayerE2E, public ::testing::WithParamInterface<UsersFile> {};
+
+}  // namespace
+
+// Three passes of each file, every frame once per pass and none up longer than two frame
+// intervals, at the picture's own speed: the passes last what the picture does, whatever
+// the sound's length or the header's claim, and when the length cannot be told.
+TEST_P(PlayerE2EUsersFiles, EveryFrameOncePerPassAtItsOwnSpeed) {
+    const UsersFile& f = GetParam();
+    std::string movie = media.file(f.copy.empty() ? f.name : "source.mkv");
+    std::vector<std::string> args{"-f", "lavfi", "-i", kNumberedSource};
+    if (f.short_sound) args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.7"});
+    args.insert(args.end(), f.encode.begin(), f.encode.end());
+    args.push_back(movie);
+    ffmpeg(args);
+    if (f.understated_header) understate_asf_length(movie, 0.6);
+    if (!f.copy.empty()) {
+        std::vector<std::string> cut{"-i", movie, "-c", "copy"};
+        cut.insert(cut.end(), f.copy.begin(), f.copy.end());
+        movie = media.file(f.name);
+        cut.push_back(movie);
+        ffmpeg(cut);
+    }
+    Host host(x, {"show", "hide", "file", movie, "show"});
+    constexpr int passes = 3;
+    const auto flips = watch_passes(x, passes);
+    expect_every_frame_once(flips, passes);
+    if (flips.size() != std::size_t(passes) * kNumberedFrames + 1) return;
+    const auto pass_ms = std::chrono::duration_cast<Ms>(flips.back().at - flips.front().at).count() / double(passes);
+    EXPECT_NEAR(pass_ms, kNumberedFrames * kFrameMs, 0.02 * kNumberedFrames * kFrameMs) << describe(flips);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PlayerE2EUsersFiles,
+    ::testing::Values(
+        UsersFile{"short-sound.avi", {"-c:v", "libvpx-vp9", "-b:v", "2M", "-c:a", "libmp3lame"}, true},
+        UsersFile{"short-sound.ogg", {"-c:v", "libtheora", "-q:v", "10", "-c:a", "libvorbis"}, true},
+        UsersFile{"lying-header.asf", {"-c:v", "wmv2", "-q:v", "2"}, false, true},
+        // A raw stream keeps no length at all.
+        UsersFile{"cut.h264", {"-c:v", "libx264", "-qp", "4", "-pix_fmt", "yuv420p"}, false, false, {"-f", "h264"}},
+        UsersFile{"b-frames.ts", {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts"}},
+        UsersFile{"b-frames.m2ts",
+                  {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts",
+                   "-mpegts_m2ts_mode", "1"}}),
+    [](const ::testing::TestParamInfo<UsersFile>& info) {
+        std::string name;
+        for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
