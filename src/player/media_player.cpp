@@ -17,7 +17,6 @@
 #include <future>
 #include <string>
 
-#include "edl_repeat.h"
 #include "frame_renderer_choice.h"
 #include "media_player_impl.h"
 #include "movie_head.h"
@@ -137,6 +136,11 @@ MediaPlayer::~MediaPlayer() {
     // handler back as it closes, which the program's X11 layer turns into its own); (3) QWidget then destroys the native window and
     // drops any wakeup events still queued for this object. A handle never used has no
     // window and no callback: it is closed as soon as it is made.
+    {
+        // No measurement is posted to a control that is going.
+        std::lock_guard hold(impl_->mailbox->lock);
+        impl_->mailbox->target = nullptr;
+    }
     if (impl_->making.valid()) impl_->making.get();
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
@@ -181,6 +185,7 @@ void MediaPlayer::setFileName(const QString& path) {
     // taken for a protocol ("http://...", "av://...").
     impl_->entry = -1;
     impl_->size_late = false;
+    impl_->forget_repeat();
     const std::string absolute =
         path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
     if (absolute.empty() || !is_movie_file_of_its_own(absolute)) {
@@ -197,10 +202,12 @@ void MediaPlayer::setFileName(const QString& path) {
     }
     impl_->hold_first_frame(true);
     // A file mpv does not take is as one that cannot be played: the previous one stops too.
-    if (!accepted(impl_->load(edl_repeat_url(impl_->path, kEdlRepeats)), kNoMovie)) {
+    // The file itself plays first; its repeat is chosen once its streams are measured.
+    if (!accepted(impl_->load(impl_->path), kNoMovie)) {
         impl_->stop();
         return;
     }
+    impl_->start_measuring();
     impl_->wait_for_natural_size();
 }
 
@@ -218,6 +225,7 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->mpv) impl_->drain();
         return true;
     }
+    if (impl_->take_streams(e)) return true;
     if (e->type() == render_update_event_type()) {
         // On GL, drawn at the surface's next update where it is seen; in memory, rendered when painted,
         // and painted only while the control is on the screen.

@@ -4,6 +4,7 @@
 //   media_player.cpp       the widget: making, settings, events, painting, the renderers
 //   first_frame_hold.cpp   loading a file, and its start held on the first frame
 //   natural_size_wait.cpp  mpv's events, and the wait for the movie's natural size
+//   repeat_choice.cpp      the file's streams measured off this thread, and its repeat chosen
 //   mpv_window.cpp         mpv's window and the visible part of the player it shows
 #include <QPointer>
 #include <QSize>
@@ -12,11 +13,14 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gl_frame_renderer.h"
 #include "media_player.h"
+#include "movie_streams.h"
 #include "mpv_answer.h"
 #include "mpv_handle.h"
 #include "software_frame_renderer.h"
@@ -38,11 +42,24 @@ struct MediaPlayer::Impl {
     bool auto_size = true;
     bool paused = false;
     QString file;
-    // The file set last as mpv opens it (an absolute path). Its first timeline, from time
-    // zero, waits paused on its first frame until that frame's time has told whether it
-    // is exact; a timeline made again from that time waits for its own first frame.
+    // The file set last as mpv opens it (an absolute path). It is first played itself and
+    // waits paused on its first frame until its streams are measured; a timeline made
+    // from them then waits for its own first frame.
     std::string path;
     enum class Start { playing, checking, remade } start = Start::playing;
+    // The measuring of the file set last: which one (measurements of earlier files are
+    // stale), whether its first frame is up and what the measurement said.
+    std::uint64_t repeat_generation = 0;
+    bool first_frame_up = false;
+    std::optional<std::optional<MovieStreams>> streams;
+    // Where a measurement is posted: the worker posts under the lock, and the control
+    // clears the target under it before it goes.
+    struct Mailbox {
+        explicit Mailbox(QObject* to) : target(to) {}
+        std::mutex lock;
+        QObject* target;
+    };
+    std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>(&self);
     // The natural size did not come within the wait: when it does, the owner hears of it.
     bool size_late = false;
     // The playlist entry of the file set last; events of an entry it replaced are stale.
@@ -75,6 +92,11 @@ struct MediaPlayer::Impl {
     // first_frame_hold.cpp
     MpvAnswer load(const std::string& url);
     void check_timeline();
+
+    // repeat_choice.cpp
+    void forget_repeat();
+    void start_measuring();
+    bool take_streams(QEvent* e);  // true when it was the measurement
     void hold_first_frame(bool hold);
     void set_pause(bool on);
 

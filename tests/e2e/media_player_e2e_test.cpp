@@ -442,15 +442,15 @@ struct Flip {
 };
 
 // The numbered frames on the screen at (80, 90) from the first frame 0 seen, each time the
-// number changes, until `passes` passes and the first frame of the next are up (or 15 s).
-// The first sighting may be the black of the control before the movie: its time up says
-// nothing.
+// number changes, until `passes` passes and the first two frames of the next are up (or
+// 15 s). The first sighting may be the black of the control before the movie, or the
+// file's first frame held while its repeat is chosen: its time up says nothing.
 std::vector<Flip> watch_passes(const Xvfb& x, int passes) {
     auto frame_up = [&] { return frame_number(x.grab(80, 90, 1, 1).pixel(0, 0)); };
     if (!eventually([&] { return frame_up() == 0; }, 10s)) return {};
     std::vector<Flip> flips{{0, std::chrono::steady_clock::now()}};
     const auto end = flips[0].at + 15s;
-    const std::size_t wanted = std::size_t(passes) * kNumberedFrames + 1;
+    const std::size_t wanted = std::size_t(passes) * kNumberedFrames + 2;
     while (flips.size() < wanted && std::chrono::steady_clock::now() < end) {
         const int n = frame_up();
         if (n >= 0 && n != flips.back().frame) flips.push_back({n, std::chrono::steady_clock::now()});
@@ -471,10 +471,14 @@ std::string describe(const std::vector<Flip>& flips) {
 // seams between passes included.
 void expect_every_frame_once(const std::vector<Flip>& flips, int passes) {
     const std::string seen = describe(flips);
-    ASSERT_EQ(flips.size(), std::size_t(passes) * kNumberedFrames + 1) << seen;
-    for (std::size_t i = 0; i + 1 < flips.size(); ++i) {
-        EXPECT_EQ(flips[i].frame, static_cast<int>(i % kNumberedFrames)) << seen;
-        if (i == 0) continue;
+    ASSERT_EQ(flips.size(), std::size_t(passes) * kNumberedFrames + 2) << seen;
+    std::vector<int> order, expected;
+    for (std::size_t i = 0; i < flips.size(); ++i) {
+        order.push_back(flips[i].frame);
+        expected.push_back(static_cast<int>(i % kNumberedFrames));
+    }
+    EXPECT_EQ(order, expected) << seen;
+    for (std::size_t i = 1; i + 1 < flips.size(); ++i) {
         const auto up = std::chrono::duration_cast<Ms>(flips[i + 1].at - flips[i].at).count();
         EXPECT_LE(up, 2 * kFrameMs) << "frame " << flips[i].frame << " stayed up " << up << " ms; " << seen;
     }
@@ -574,8 +578,9 @@ TEST_P(PlayerE2EUsersFiles, EveryFrameOncePerPassAtItsOwnSpeed) {
     constexpr int passes = 3;
     const auto flips = watch_passes(x, passes);
     expect_every_frame_once(flips, passes);
-    if (flips.size() != std::size_t(passes) * kNumberedFrames + 1) return;
-    const auto pass_ms = std::chrono::duration_cast<Ms>(flips.back().at - flips.front().at).count() / double(passes);
+    if (flips.size() != std::size_t(passes) * kNumberedFrames + 2) return;
+    // From the first pass's second frame, as the first frame's time up says nothing.
+    const auto pass_ms = std::chrono::duration_cast<Ms>(flips.back().at - flips[1].at).count() / double(passes);
     EXPECT_NEAR(pass_ms, kNumberedFrames * kFrameMs, 0.02 * kNumberedFrames * kFrameMs) << describe(flips);
 }
 
