@@ -587,15 +587,18 @@ TEST_P(PlayerE2EUsersFiles, EveryFrameOncePerPassAtItsOwnSpeed) {
 INSTANTIATE_TEST_SUITE_P(
     , PlayerE2EUsersFiles,
     ::testing::Values(
-        UsersFile{"short-sound.avi", {"-c:v", "libvpx-vp9", "-b:v", "2M", "-c:a", "libmp3lame"}, true},
-        UsersFile{"short-sound.ogg", {"-c:v", "libtheora", "-q:v", "10", "-c:a", "libvorbis"}, true},
-        UsersFile{"lying-header.asf", {"-c:v", "wmv2", "-q:v", "2"}, false, true},
+        UsersFile{"short-sound.avi", {"-c:v", "libvpx-vp9", "-b:v", "2M", "-c:a", "libmp3lame"}, true, false, {}},
+        UsersFile{"short-sound.ogg", {"-c:v", "libtheora", "-q:v", "10", "-c:a", "libvorbis"}, true, false, {}},
+        UsersFile{"lying-header.asf", {"-c:v", "wmv2", "-q:v", "2"}, false, true, {}},
         // A raw stream keeps no length at all.
         UsersFile{"cut.h264", {"-c:v", "libx264", "-qp", "4", "-pix_fmt", "yuv420p"}, false, false, {"-f", "h264"}},
-        UsersFile{"b-frames.ts", {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts"}},
+        UsersFile{"b-frames.ts", {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts"}, false, false, {}},
         UsersFile{"b-frames.m2ts",
                   {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts",
-                   "-mpegts_m2ts_mode", "1"}}),
+                   "-mpegts_m2ts_mode", "1"},
+                  false,
+                  false,
+                  {}}),
     [](const ::testing::TestParamInfo<UsersFile>& info) {
         std::string name;
         for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
