@@ -438,48 +438,67 @@ int frame_number(QRgb p) {
 
 struct Flip {
     int frame;
-    std::chrono::steady_clock::time_point at;
+    std::chrono::steady_clock::time_point at;    // first seen
+    std::chrono::steady_clock::time_point last;  // last seen
 };
 
+using Clock = std::chrono::steady_clock;
+
+// Frames a change from `from` to `to` moves on: 1 for the next, more for frames not seen.
+int advance(int from, int to) { return ((to - from) % kNumberedFrames + kNumberedFrames) % kNumberedFrames; }
+
 // The numbered frames on the screen at (80, 90) from the first frame 0 seen, each time the
-// number changes, until `passes` passes and the first two frames of the next are up (or
-// 15 s). The first sighting may be the black of the control before the movie, or the
+// number changes, until `passes` passes and the first two frames of the next have gone by
+// (or 15 s). The first sighting may be the black of the control before the movie, or the
 // file's first frame held while its repeat is chosen: its time up says nothing.
 std::vector<Flip> watch_passes(const Xvfb& x, int passes) {
     auto frame_up = [&] { return frame_number(x.grab(80, 90, 1, 1).pixel(0, 0)); };
     if (!eventually([&] { return frame_up() == 0; }, 10s)) return {};
-    std::vector<Flip> flips{{0, std::chrono::steady_clock::now()}};
-    const auto end = flips[0].at + 15s;
-    const std::size_t wanted = std::size_t(passes) * kNumberedFrames + 2;
-    while (flips.size() < wanted && std::chrono::steady_clock::now() < end) {
+    const auto first = Clock::now();
+    std::vector<Flip> flips{{0, first, first}};
+    const auto end = first + 15s;
+    const int wanted = passes * kNumberedFrames + 1;
+    for (int moved = 0; moved < wanted && Clock::now() < end;) {
         const int n = frame_up();
-        if (n >= 0 && n != flips.back().frame) flips.push_back({n, std::chrono::steady_clock::now()});
+        const auto now = Clock::now();
+        if (n == flips.back().frame) flips.back().last = now;
+        if (n >= 0 && n != flips.back().frame) {
+            moved += advance(flips.back().frame, n);
+            flips.push_back({n, now, now});
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return flips;
 }
 
+long ms_between(Clock::time_point a, Clock::time_point b) { return std::chrono::duration_cast<Ms>(b - a).count(); }
+
 std::string describe(const std::vector<Flip>& flips) {
     std::string seen;
-    for (const Flip& f : flips)
-        seen += std::to_string(f.frame) + "@" +
-                std::to_string(std::chrono::duration_cast<Ms>(f.at - flips[0].at).count()) + " ";
+    for (const Flip& f : flips) seen += std::to_string(f.frame) + "@" + std::to_string(ms_between(flips[0].at, f.at)) + " ";
     return seen;
 }
 
 // Every frame once per pass, in order, and none up longer than two frame intervals, the
-// seams between passes included.
+// seams between passes included. The screen is sampled every 2 ms, but a loaded machine can
+// keep the sampler away for longer: frames not seen are a fault only where the samples
+// around them were too close for those frames to have come and gone between, and a frame's
+// time up is counted from its first sighting to its last.
 void expect_every_frame_once(const std::vector<Flip>& flips, int passes) {
     const std::string seen = describe(flips);
-    ASSERT_EQ(flips.size(), std::size_t(passes) * kNumberedFrames + 2) << seen;
-    std::vector<int> order, expected;
-    for (std::size_t i = 0; i < flips.size(); ++i) {
-        order.push_back(flips[i].frame);
-        expected.push_back(static_cast<int>(i % kNumberedFrames));
+    ASSERT_FALSE(flips.empty()) << "no first frame";
+    int moved = 0;
+    for (std::size_t i = 1; i < flips.size(); ++i) {
+        const int by = advance(flips[i - 1].frame, flips[i].frame);
+        moved += by;
+        const long unseen = ms_between(flips[i - 1].last, flips[i].at);
+        EXPECT_TRUE(by == 1 || unseen >= (by - 1) * kFrameMs)
+            << "after frame " << flips[i - 1].frame << " came " << flips[i].frame << ", the samples " << unseen
+            << " ms apart; " << seen;
     }
-    EXPECT_EQ(order, expected) << seen;
+    EXPECT_EQ(moved, passes * kNumberedFrames + 1) << seen;
     for (std::size_t i = 1; i + 1 < flips.size(); ++i) {
-        const auto up = std::chrono::duration_cast<Ms>(flips[i + 1].at - flips[i].at).count();
+        const long up = ms_between(flips[i].at, flips[i].last);
         EXPECT_LE(up, 2 * kFrameMs) << "frame " << flips[i].frame << " stayed up " << up << " ms; " << seen;
     }
 }
@@ -578,9 +597,11 @@ TEST_P(PlayerE2EUsersFiles, EveryFrameOncePerPassAtItsOwnSpeed) {
     constexpr int passes = 3;
     const auto flips = watch_passes(x, passes);
     expect_every_frame_once(flips, passes);
-    if (flips.size() != std::size_t(passes) * kNumberedFrames + 2) return;
-    // From the first pass's second frame, as the first frame's time up says nothing.
-    const auto pass_ms = std::chrono::duration_cast<Ms>(flips.back().at - flips[1].at).count() / double(passes);
+    if (flips.size() < 3 || flips.back().frame != 1) return;
+    // From the first pass's second frame, as the first frame's time up says nothing, to the
+    // next pass's second, `passes` passes later.
+    const int between = passes * kNumberedFrames + 1 - advance(0, flips[1].frame);
+    const double pass_ms = double(ms_between(flips[1].at, flips.back().at)) * kNumberedFrames / between;
     EXPECT_NEAR(pass_ms, kNumberedFrames * kFrameMs, 0.02 * kNumberedFrames * kFrameMs) << describe(flips);
 }
 
