@@ -26,11 +26,15 @@ MpvAnswer MediaPlayer::Impl::load(const std::string& url) {
     return answer;
 }
 
-// Called with the file's first frame up, paused there. Once its streams are measured too,
-// the repeat is chosen: a timeline made for it replaces the file, once, at the start.
+// Called with the file's first frame up, paused there. Once its streams are measured too, or
+// their measurement is given up, the repeat is chosen: a timeline made for it replaces the
+// file, once, at the start.
 void MediaPlayer::Impl::check_timeline() {
     first_frame_up = true;
-    if (!streams) return;  // the measurement, when it comes, chooses
+    if (!streams) {
+        wait_for_streams();  // the measurement, when it comes in time, chooses
+        return;
+    }
     const RepeatPlan plan = plan_repeat(*streams);
     // Set for every file: the option outlasts the file it was set for.
     accepted(set_double(mpv.get(), "hr-seek-demuxer-offset", plan.seek_lead), "動画の繰り返しで最初のこまが出ないことがあります。");

@@ -137,10 +137,11 @@ MediaPlayer::~MediaPlayer() {
     // drops any wakeup events still queued for this object. A handle never used has no
     // window and no callback: it is closed as soon as it is made.
     {
-        // No measurement is posted to a control that is going.
+        // No measurement is posted to a control that is going, and its worker stops reading.
         std::lock_guard hold(impl_->mailbox->lock);
         impl_->mailbox->target = nullptr;
     }
+    impl_->forget_repeat();
     if (impl_->making.valid()) impl_->making.get();
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);

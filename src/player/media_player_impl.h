@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -48,10 +49,12 @@ struct MediaPlayer::Impl {
     std::string path;
     enum class Start { playing, checking, remade } start = Start::playing;
     // The measuring of the file set last: which one (measurements of earlier files are
-    // stale), whether its first frame is up and what the measurement said.
+    // stale), whether its first frame is up, what the measurement said, and the flag that
+    // stops the worker reading once the measurement is no longer wanted.
     std::uint64_t repeat_generation = 0;
     bool first_frame_up = false;
     std::optional<std::optional<MovieStreams>> streams;
+    std::shared_ptr<std::atomic<bool>> measuring_cancelled;
     // Where a measurement is posted: the worker posts under the lock, and the control
     // clears the target under it before it goes.
     struct Mailbox {
@@ -92,13 +95,14 @@ struct MediaPlayer::Impl {
     // first_frame_hold.cpp
     MpvAnswer load(const std::string& url);
     void check_timeline();
+    void hold_first_frame(bool hold);
+    void set_pause(bool on);
 
     // repeat_choice.cpp
     void forget_repeat();
     void start_measuring();
+    void wait_for_streams();
     bool take_streams(QEvent* e);  // true when it was the measurement
-    void hold_first_frame(bool hold);
-    void set_pause(bool on);
 
     // natural_size_wait.cpp
     Seen handle(const mpv_event& e);

@@ -18,13 +18,23 @@ namespace {
 
 constexpr int kBufferBytes = 64 * 1024;
 
+struct Descriptor {
+    int fd = -1;
+    const std::atomic<bool>* cancelled = nullptr;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 int read_descriptor(void* opaque, std::uint8_t* buffer, int size) {
-    const ssize_t n = ::read(*static_cast<int*>(opaque), buffer, std::size_t(size));
+    const auto& file = *static_cast<Descriptor*>(opaque);
+    if (file.cancelled->load(std::memory_order_relaxed)) return AVERROR_EXIT;
+    const ssize_t n = ::read(file.fd, buffer, std::size_t(size));
     return n > 0 ? int(n) : n == 0 ? AVERROR_EOF : AVERROR(errno);
 }
 
 std::int64_t seek_descriptor(void* opaque, std::int64_t offset, int whence) {
-    const int fd = *static_cast<int*>(opaque);
+    const int fd = static_cast<Descriptor*>(opaque)->fd;
     if (whence == AVSEEK_SIZE) {
         struct stat st {};
         return ::fstat(fd, &st) == 0 ? st.st_size : AVERROR(errno);
@@ -38,13 +48,6 @@ std::int64_t seek_descriptor(void* opaque, std::int64_t offset, int whence) {
 int refuse_other_resources(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
     return AVERROR(EPERM);
 }
-
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // Teardown order: the format context (which flushes nothing for reading) before the I/O
 // context, whose buffer may have been replaced by libavformat and is freed through it.
@@ -85,8 +88,9 @@ struct Tracker {
 
 }  // namespace
 
-std::optional<MovieStreams> measure_movie_streams(const std::string& path) {
+std::optional<MovieStreams> measure_movie_streams(const std::string& path, const std::atomic<bool>& cancelled) {
     Descriptor file;
+    file.cancelled = &cancelled;
     // O_NONBLOCK: a pipe put in the movie's place must not wait for a writer.
     file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
@@ -95,7 +99,7 @@ std::optional<MovieStreams> measure_movie_streams(const std::string& path) {
     Demuxer d;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferBytes));
     if (!buffer) return std::nullopt;
-    d.io = avio_alloc_context(buffer, kBufferBytes, 0, &file.fd, read_descriptor, nullptr, seek_descriptor);
+    d.io = avio_alloc_context(buffer, kBufferBytes, 0, &file, read_descriptor, nullptr, seek_descriptor);
     if (!d.io) {
         av_free(buffer);
         return std::nullopt;
@@ -128,12 +132,14 @@ std::optional<MovieStreams> measure_movie_streams(const std::string& path) {
     }
     AVPacket* packet = av_packet_alloc();
     if (!packet) return std::nullopt;
-    while (av_read_frame(d.format, packet) >= 0) {
+    while (!cancelled.load(std::memory_order_relaxed) && av_read_frame(d.format, packet) >= 0) {
         if (packet->stream_index == picture.index) picture.add(*packet);
         if (packet->stream_index == sound.index) sound.add(*packet);
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
+    // Stopped part way, the spans are of the part read: no measurement at all.
+    if (cancelled.load(std::memory_order_relaxed)) return std::nullopt;
     // The cover art of a sound file is a picture stream of one frame: not a movie's picture.
     const bool still = picture.index >= 0 &&
                        (d.format->streams[picture.index]->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;

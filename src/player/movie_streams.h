@@ -2,6 +2,7 @@
 // What the packets of a movie file say about its picture and its sound, read to the end of
 // the file: the lengths a repeat needs, which a file's header may understate, leave out or
 // take from the sound.
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -28,9 +29,10 @@ struct MovieStreams {
 };
 
 // Reads every packet of the file at `path` (no decoding). Empty when it cannot be read as a
-// movie. Nothing but the one file is opened: a reference inside it to another file or a
-// protocol is refused. May take as long as reading the file does: call it off the
-// user-interface thread.
-std::optional<MovieStreams> measure_movie_streams(const std::string& path);
+// movie, or when `cancelled` was set: it is looked at before every read and between
+// packets, so a measurement no longer wanted stops within one read of the file. Nothing but
+// the one file is opened: a reference inside it to another file or a protocol is refused.
+// May take as long as reading the file does: call it off the user-interface thread.
+std::optional<MovieStreams> measure_movie_streams(const std::string& path, const std::atomic<bool>& cancelled);
 
 }  // namespace glimmerfen

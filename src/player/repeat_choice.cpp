@@ -3,6 +3,10 @@
 // frame up (first_frame_hold.cpp).
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
+#include <pthread.h>
+
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -10,6 +14,14 @@
 
 namespace glimmerfen {
 namespace {
+
+// How long the first frame may wait for the measurement once it is up. A clip of some tens
+// of megabytes in the page cache is read through in 10-60 ms (more on a loaded machine); a
+// whole film, or a file on a slow share, takes seconds to minutes, and a still picture that
+// long looks like a hang. Past this, the file plays on as one that cannot be measured,
+// rewound by loop-file: one seam of some 15-20 ms a pass against a start that never comes.
+// A third of a second still passes for the time a movie takes to open.
+constexpr auto kMeasureWait = std::chrono::milliseconds(300);
 
 struct StreamsMeasured : QEvent {
     StreamsMeasured(std::uint64_t of, std::optional<MovieStreams> what)
@@ -24,21 +36,40 @@ struct StreamsMeasured : QEvent {
 
 }  // namespace
 
-// A file set anew, or none: whatever is still being measured is for a file gone.
+// A file set anew, or none: whatever is still being measured is for a file gone, and its
+// worker stops reading.
 void MediaPlayer::Impl::forget_repeat() {
     ++repeat_generation;
     first_frame_up = false;
     streams.reset();
+    if (measuring_cancelled) measuring_cancelled->store(true);
+    measuring_cancelled.reset();
 }
 
 // The worker is never joined: a file on a share that hangs keeps it, not the control,
 // and the process leaves it to the kernel when it ends.
 void MediaPlayer::Impl::start_measuring() {
-    std::thread([box = mailbox, file = path, generation = repeat_generation] {
-        auto measured = measure_movie_streams(file);
+    measuring_cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::thread([box = mailbox, file = path, generation = repeat_generation, cancelled = measuring_cancelled] {
+        // Named for what it reads, where a thread list shows one stuck on a file.
+        pthread_setname_np(pthread_self(), "movie-streams");
+        auto measured = measure_movie_streams(file, *cancelled);
         std::lock_guard hold(box->lock);
-        if (box->target) QCoreApplication::postEvent(box->target, new StreamsMeasured(generation, std::move(measured)));
+        if (box->target && !cancelled->load())
+            QCoreApplication::postEvent(box->target, new StreamsMeasured(generation, std::move(measured)));
     }).detach();
+}
+
+// The first frame is up and the measurement is not: it has kMeasureWait to come. After
+// that it is forgotten, and would the file be switched to a timeline later, the switch
+// would show as a seam of its own.
+void MediaPlayer::Impl::wait_for_streams() {
+    QTimer::singleShot(kMeasureWait, &self, [this, generation = repeat_generation] {
+        if (generation != repeat_generation || start != Start::checking || streams) return;
+        forget_repeat();
+        streams.emplace(std::nullopt);  // as a file that cannot be measured
+        check_timeline();
+    });
 }
 
 bool MediaPlayer::Impl::take_streams(QEvent* e) {
@@ -46,6 +77,7 @@ bool MediaPlayer::Impl::take_streams(QEvent* e) {
     auto* measured = static_cast<StreamsMeasured*>(e);
     if (measured->generation != repeat_generation) return true;
     streams = std::move(measured->streams);
+    measuring_cancelled.reset();
     if (first_frame_up && start == Start::checking) check_timeline();
     return true;
 }

@@ -536,6 +536,29 @@ TEST_F(PlayerE2E, EveryFrameOncePerLoopWhateverTheFirstTimestamp) {
     }
 }
 
+// A file whose measuring is slow (a film, a slow share): the first frame waits for it only
+// a moment, the file plays on by loop-file, every frame once per pass, and is not switched
+// to a timeline when the measurement would have come (a restart in mid-pass).
+TEST_F(PlayerE2E, AMeasurementNotBackInAMomentLeavesTheFileRepeatingByItself) {
+    const std::string movie = media.file("numbered.mp4");
+    ffmpeg({"-f", "lavfi", "-i", kNumberedSource, "-c:v", "libx264", "-pix_fmt", "yuv420p", movie});
+    constexpr auto measuring = 4s;
+    const std::map<std::string, std::string> slow{
+        {"LD_PRELOAD", GLIMMERFEN_SLOW_OPEN},
+        {"GLIMMERFEN_SLOW_OPEN_PATH", movie},
+        {"GLIMMERFEN_SLOW_OPEN_MS", std::to_string(std::chrono::duration_cast<Ms>(measuring).count())},
+        {"GLIMMERFEN_SLOW_OPEN_THREAD", "movie-streams"}};
+    const auto started = Clock::now();
+    Host host(x, {"show", "hide", "file", movie, "show"}, slow);
+    // Five passes reach well past the measurement's end.
+    constexpr int passes = 5;
+    const auto flips = watch_passes(x, passes);
+    expect_every_frame_once(flips, passes);
+    ASSERT_GE(flips.size(), 2u);
+    EXPECT_LT(flips[1].at - started, measuring / 2) << "the first frame waited for the measurement; " << describe(flips);
+    EXPECT_GT(flips.back().at - started, measuring + 500ms) << "watched past the measurement's end";
+}
+
 namespace {
 
 // Files as users have them, whose sound, header or lack of one disagrees with the picture.

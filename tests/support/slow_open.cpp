@@ -3,9 +3,12 @@
 // file, exactly as it is opened, and GLIMMERFEN_SLOW_OPEN_MS how long it takes. Only opens
 // on threads other than the main one wait, so the program's own look at the file's first
 // bytes goes as usual and the video player's reader is held up. The first such open starts
-// the clock; every open of the file from then on waits until the time is up.
+// the clock; every open of the file from then on waits until the time is up. With
+// GLIMMERFEN_SLOW_OPEN_THREAD set, only opens on threads of that name wait (the player
+// measures a movie on "movie-streams"): that reader is slow, mpv's own is not.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,10 +26,17 @@ using Clock = std::chrono::steady_clock;
 // Ticks of Clock since its epoch at which the file is there; 0 until the first wait begins.
 std::atomic<Clock::rep> ready_at{0};
 
+bool on_thread_named(const char* name) {
+    char own[16] = {};
+    return pthread_getname_np(pthread_self(), own, sizeof own) == 0 && std::strcmp(own, name) == 0;
+}
+
 void wait_if_slow(const char* path) {
     const char* slow_path = std::getenv("GLIMMERFEN_SLOW_OPEN_PATH");
     const char* slow_ms = std::getenv("GLIMMERFEN_SLOW_OPEN_MS");
     if (!path || !slow_path || !slow_ms || std::strcmp(path, slow_path) != 0 || gettid() == getpid()) return;
+    const char* thread = std::getenv("GLIMMERFEN_SLOW_OPEN_THREAD");
+    if (thread && !on_thread_named(thread)) return;
     const int saved_errno = errno;
     Clock::rep none = 0;
     const Clock::rep due = (Clock::now() + std::chrono::milliseconds(std::atol(slow_ms))).time_since_epoch().count();
