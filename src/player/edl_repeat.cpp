@@ -47,7 +47,8 @@ RepeatPlan plan_repeat(const std::optional<MovieStreams>& streams) {
     if (!streams) return {};
     if (!streams->has_picture) return {Way::timeline, std::nullopt};
     const std::optional<StreamSpan>& picture = streams->picture;
-    if (!picture || !(picture->end > picture->first)) return {};
+    if (!picture) return {Way::by_bytes, std::nullopt};
+    if (!(picture->end > picture->first)) return {};
     const bool at_zero = std::fabs(picture->first) <= kStartTolerance;
     const EdlSpan span = at_zero ? EdlSpan{0, picture->end}
                                  : EdlSpan{picture->first - kLeadIn, picture->end - picture->first};

@@ -19,7 +19,8 @@
 //    (B-frames) in a container that seeks by searching its packets' times (MPEG streams):
 //    a segment starting just before that frame came out empty, one starting at its decode
 //    time showed late. The file itself is rewound, its seek started that much earlier;
-//  - packets without times, whose length cannot be told: the file itself.
+//  - packets without times, whose length cannot be told (a raw stream): the file itself,
+//    rewound at its end by a seek to its first byte, as a seek to a time finds none.
 #include <optional>
 #include <string>
 
@@ -52,6 +53,7 @@ struct RepeatPlan {
         timeline,     // kEdlRepeats segments over `span`, or from time zero where it is empty
         one_segment,  // one segment over `span`, rewound by loop-file
         loop_file,    // the file itself, rewound by loop-file
+        by_bytes,     // the file itself, rewound at its end by a seek to its first byte
     } way = Way::loop_file;
     std::optional<EdlSpan> span;
     // How much earlier than the file's start its rewind seeks, in seconds.

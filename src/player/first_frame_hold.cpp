@@ -41,7 +41,9 @@ void MediaPlayer::Impl::check_timeline() {
     const int segments = plan.way == RepeatPlan::Way::timeline ? kEdlRepeats : 1;
     // Where mpv does not take the timeline, the file plays on by loop-file: its seam shows,
     // no more.
-    if (plan.way != RepeatPlan::Way::loop_file && load(edl_repeat_url(path, segments, plan.span)).ok()) {
+    if (plan.way == RepeatPlan::Way::by_bytes) {
+        rewind_by_bytes();
+    } else if (plan.way != RepeatPlan::Way::loop_file && load(edl_repeat_url(path, segments, plan.span)).ok()) {
         start = Start::remade;
         return;
     }

@@ -55,6 +55,9 @@ struct MediaPlayer::Impl {
     bool first_frame_up = false;
     std::optional<std::optional<MovieStreams>> streams;
     std::shared_ptr<std::atomic<bool>> measuring_cancelled;
+    // The file plays on at its end and is rewound from here when mpv says it got there
+    // (RepeatPlan::Way::by_bytes).
+    bool rewinds_by_bytes = false;
     // Where a measurement is posted: the worker posts under the lock, and the control
     // clears the target under it before it goes.
     struct Mailbox {
@@ -103,6 +106,8 @@ struct MediaPlayer::Impl {
     void start_measuring();
     void wait_for_streams();
     bool take_streams(QEvent* e);  // true when it was the measurement
+    bool rewind_by_bytes();
+    void end_reached(const mpv_event_property& p);
 
     // natural_size_wait.cpp
     Seen handle(const mpv_event& e);

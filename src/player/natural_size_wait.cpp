@@ -64,6 +64,9 @@ MediaPlayer::Impl::Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             apply_crop();
             return seen;
         }
+        case MPV_EVENT_PROPERTY_CHANGE:
+            end_reached(*static_cast<const mpv_event_property*>(e.data));
+            return Seen::nothing;
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<const mpv_event_end_file*>(e.data);
             return end->playlist_entry_id == entry ? Seen::file_ended : Seen::nothing;

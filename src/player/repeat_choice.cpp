@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "media_player_impl.h"
+#include "mpv_properties.h"
 
 namespace glimmerfen {
 namespace {
@@ -34,6 +35,9 @@ struct StreamsMeasured : QEvent {
     std::optional<MovieStreams> streams;
 };
 
+// The reply number of mpv's reports of "eof-reached", watched while a file rewinds by bytes.
+constexpr std::uint64_t kEndReached = 0x676c656f;
+
 }  // namespace
 
 // A file set anew, or none: whatever is still being measured is for a file gone, and its
@@ -44,6 +48,35 @@ void MediaPlayer::Impl::forget_repeat() {
     streams.reset();
     if (measuring_cancelled) measuring_cancelled->store(true);
     measuring_cancelled.reset();
+    if (rewinds_by_bytes && mpv) mpv_unobserve_property(mpv.get(), kEndReached);
+    rewinds_by_bytes = false;
+}
+
+// A raw stream's packets carry no times, and mpv's rewind to time zero fails on it (the
+// file then plays once); a seek to a share of the file goes by bytes, and the first byte is
+// where the stream starts. So the file is kept open at its end, playing, and rewound from
+// here. The options are the file's own: mpv restores them when the next file starts. False,
+// and the file stays with loop-file, where mpv did not take them.
+bool MediaPlayer::Impl::rewind_by_bytes() {
+    mpv_handle* m = mpv.get();
+    if (!set_string(m, "file-local-options/keep-open", "yes").ok() ||
+        !set_string(m, "file-local-options/keep-open-pause", "no").ok() ||
+        mpv_observe_property(m, kEndReached, "eof-reached", MPV_FORMAT_FLAG) < 0)
+        return false;
+    rewinds_by_bytes = true;
+    // Last, once the end is watched: without loop-file mpv no longer tries its own rewind.
+    if (!set_string(m, "file-local-options/loop-file", "no").ok()) {
+        mpv_unobserve_property(m, kEndReached);
+        rewinds_by_bytes = false;
+        return false;
+    }
+    return true;
+}
+
+void MediaPlayer::Impl::end_reached(const mpv_event_property& p) {
+    if (!rewinds_by_bytes || p.format != MPV_FORMAT_FLAG || !*static_cast<const int*>(p.data)) return;
+    const char* args[] = {"seek", "0", "absolute-percent", "exact", nullptr};
+    accepted(command(mpv.get(), args), "動画が繰り返されません。");
 }
 
 // The worker is never joined: a file on a share that hangs keeps it, not the control,
