@@ -44,8 +44,8 @@ struct MediaPlayer::Impl {
     bool paused = false;
     QString file;
     // The file set last as mpv opens it (an absolute path). It is first played itself and
-    // waits paused on its first frame until its streams are measured; a timeline made
-    // from them then waits for its own first frame.
+    // waits paused on its first frame until its streams are measured (for a moment at
+    // most); a timeline made from them then waits for its own first frame.
     std::string path;
     enum class Start { playing, checking, remade } start = Start::playing;
     // The measuring of the file set last: which one (measurements of earlier files are
