@@ -7,6 +7,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/share/xscreensaver/config/glimmerfen.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${PROJECT_SOURCE_DIR}/share/applications/glimmerfen.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# MATE's screen saver lists the themes of applications/screensavers and runs only savers
+# found in its hack folders (/usr/libexec/xscreensaver among them), by a name in Exec.
+install(FILES ${PROJECT_SOURCE_DIR}/share/applications/screensavers/glimmerfen.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+install(DIRECTORY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+install(CODE "file(CREATE_LINK ../../${CMAKE_INSTALL_BINDIR}/Glimmerfen.scr \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver/glimmerfen\" SYMBOLIC)")
 install(FILES ${PROJECT_SOURCE_DIR}/share/metainfo/org.glimmerfen.Glimmerfen.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
@@ -72,3 +78,12 @@ Copyright: @copyright_holder@
 License: Expat
 @licence_text@" @ONLY)
 install(FILES ${doc_build}/copyright ${doc_build}/changelog.gz DESTINATION ${package_doc_dir})
+
+# The idle starter as a systemd user service, for desktops with no screen-saver host; the
+# user turns it on and off (systemctl --user enable/disable --now glimmerfen-idle.service).
+# Units live under lib/ whatever the multiarch library folder is. Written at install time:
+# the program's path in it is the prefix the package installs to, not the build's default.
+install(CODE "
+  set(GLIMMERFEN_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/share/systemd/glimmerfen-idle.service.in\"
+                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/glimmerfen-idle.service\" @ONLY)")

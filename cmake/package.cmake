@@ -41,6 +41,10 @@ set(CPACK_STRIP_FILES ON)
 # and the saver runs without music.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock")
+# The toolkit's Wayland plugin is loaded at run time, so dpkg-shlibdeps cannot see it. Only a
+# Wayland session needs it, and without it the program says so and uses the session's
+# XWayland: a recommendation, so that an X11-only desktop need not install it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm, qt6-wayland")
+# The starters it runs under: an X11 host or activator, the Wayland idle daemon, the X11 locker.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock, swayidle, xsecurelock")
 include(CPack)

@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)glimmerfen::parse_cda(text);
     (void)glimmerfen::midi_length_ms(text);
     (void)glimmerfen::wav_decoded_bytes(text, size, glimmerfen::MixerFormat{});
+    if (const auto f64 = glimmerfen::wav_float64_samples(text, size); f64 && f64->data_at + f64->data_bytes > size)
+        std::abort();  // the samples to convert lie within the file
     // The bytes as a soundfont, for a melodic program, a missing one and a drum kit.
     const glimmerfen::SoundfontRead read = [&](std::uint64_t at, std::uint32_t n) -> std::optional<std::string> {
         if (at > size) return std::nullopt;

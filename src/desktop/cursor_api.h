@@ -3,7 +3,8 @@
 // pointer and caret positions, and raising a window above the others.
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "rules/cursor_count.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 
@@ -15,12 +16,9 @@ inline constexpr std::uint32_t SWP_NOMOVE = 0x0002;
 inline constexpr std::uint32_t SWP_NOACTIVATE = 0x0010;
 inline constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
 
-class CursorApi {
+// ShowCursor, the display count's call, comes from CursorDisplayCount.
+class CursorApi : public CursorDisplayCount {
 public:
-    virtual ~CursorApi() = default;
-    // Raises (show true) or lowers the display count by one and returns the new count.
-    // While the count is negative the pointer is invisible over the program's windows.
-    virtual std::int32_t ShowCursor(bool show) = 0;
     // The pointer's position in screen pixels; false (and `point` untouched) on failure.
     virtual bool GetCursorPos(POINT& point) = 0;
     // The caret's position in its window's client coordinates; false on failure.

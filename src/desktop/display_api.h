@@ -4,7 +4,10 @@
 // server's own saver on, or the monitor powered down).
 #include <QPoint>
 #include <QRect>
+#include <functional>
 #include <vector>
+
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 
@@ -17,6 +20,13 @@ struct Desktop {
 // The monitor that holds `point`, or else the primary one.
 QRect monitor_at(const Desktop& desktop, QPoint point);
 
+// What the display tells as it happens: each call comes later, on the user-interface thread,
+// and means only that a fresh look may give another answer.
+struct DisplayChanges {
+    std::function<void()> desktop;  // the monitors, the X screen's size, or the followed window
+    std::function<void()> asleep;   // the server's saver, or the monitor's power
+};
+
 class DisplayApi {
 public:
     virtual ~DisplayApi() = default;
@@ -26,6 +36,10 @@ public:
     virtual bool asleep() = 0;
     // Turns the server's saver off now, as an input would; its timer starts again.
     virtual void reset_server_saver() = 0;
+    // From now on tells `changes` as they happen, and once soon after this call, so that
+    // nothing changed since the caller's last look is missed. A `window` other than 0 (a
+    // host's) is followed too: its size, its place and its end tell `changes.desktop`.
+    virtual void follow(DisplayChanges changes, HWND window) = 0;
 };
 
 }  // namespace glimmerfen

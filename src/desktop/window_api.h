@@ -3,7 +3,7 @@
 // parent, and a message posted to it. Handles are X11 window ids (see win_types.h).
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 

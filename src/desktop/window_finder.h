@@ -1,6 +1,6 @@
 #pragma once
 // FindWindowA: a window anywhere on the display by its exact caption.
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 

@@ -3,7 +3,7 @@
 // pane's whole window tree); nothing of the toolkit notices that by itself.
 #include <functional>
 
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 

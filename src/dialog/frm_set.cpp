@@ -13,15 +13,17 @@
 #include <cmath>
 #include <optional>
 
+#include "caption_fit.h"
 #include "colour_box.h"
 #include "drop_down_list.h"
-#include "platform/colour_value.h"
 #include "platform/app_icon.h"
+#include "platform/colour_value.h"
 #include "platform/settings_store.h"
 #include "platform/toolkit.h"
-#include "platform/whole_number.h"
-#include "settings/caption_rule.h"
-#include "settings/saver_option.h"
+#include "rules/caption_rule.h"
+#include "rules/saver_option.h"
+#include "rules/twips.h"
+#include "rules/whole_number.h"
 
 namespace glimmerfen {
 namespace {
@@ -85,8 +87,10 @@ frmSet::frmSet(SaverOption& option, StoreOpener open_store, FrmSetServices servi
     QFont face = font();
     face.setFamilies({QStringLiteral("IPAPGothic"), face.family()});
     setFont(face);
-    setFixedSize(qRound(kFrmSetWidthTwips / twips_per_pixel_x()), qRound(kFrmSetHeightTwips / twips_per_pixel_y()));
+    setFixedSize(twips_to_pixels(kFrmSetWidthTwips, twips_per_pixel_x()),
+                 twips_to_pixels(kFrmSetHeightTwips, twips_per_pixel_y()));
     c_ = build_frm_set_controls(this);
+    fit_captions(this);
     connect_handlers();
 }
 
@@ -109,21 +113,24 @@ void frmSet::set_frmSet() {
     winId();  // loaded: the window exists, still hidden
 
     // Centred in twips by the outer size, the window manager's frame included, with the
-    // halving kept fractional; the client area then goes inside that frame.
+    // halving kept fractional; the client area then goes inside that frame. The screen is
+    // the primary monitor, wherever it lies on the desktop.
     const FrameExtents frame = services_.prepare_frame(this);
     const double tx = twips_per_pixel_x();
     const double ty = twips_per_pixel_y();
     const QSize outer = size() + QSize(frame.left + frame.right, frame.top + frame.bottom);
     const float left = static_cast<float>((screen_width_twips() - outer.width() * tx) / 2);
     const float top = static_cast<float>((screen_height_twips() - outer.height() * ty) / 2);
-    setGeometry(QRect(QPoint(qRound(left / tx) + frame.left, qRound(top / ty) + frame.top), size()));
+    const QPoint origin = screen_origin();
+    setGeometry(QRect(origin + QPoint(twips_to_pixels(left, tx) + frame.left, twips_to_pixels(top, ty) + frame.top),
+                      size()));
 
     // The fill. The check boxes and lists raise their Click events as they change, and
     // each of those rebuilds the sample; nothing else does here.
     const SaverOption& o = option_;
     switch_on(c_.Opt, o.PlaySize);
-    c_.boxBgm->setText(o.BgmName);
-    c_.boxMov->setText(o.MovName);
+    c_.boxBgm->setText(QString::fromStdString(o.BgmName));
+    c_.boxMov->setText(QString::fromStdString(o.MovName));
     c_.Colorbox[0]->set_back_colour(o.BGColor);
     // Values beyond the bar's range show at its nearest end.
     c_.HScroll1->setValue(std::clamp<std::int32_t>(o.MovVol, c_.HScroll1->minimum(), c_.HScroll1->maximum()));
@@ -132,7 +139,7 @@ void frmSet::set_frmSet() {
     QStringList sizes;
     for (const char* s : kFontSizes) sizes << QString::fromLatin1(s);
     fill_list(c_.Combo1, sizes);
-    select_font(o.LblFontName);
+    select_font(QString::fromStdString(o.LblFontName));
     select_first_equal(c_.Combo1, QString::number(o.LblFontSize));
     c_.Check2->setChecked(o.Dateflg != 0);
     c_.Check3->setChecked(o.Timeflg != 0);
@@ -142,7 +149,7 @@ void frmSet::set_frmSet() {
     c_.Check5->setChecked(o.LblFontItalic != 0);
     c_.Check6->setChecked(o.LblFontBold != 0);
     switch_on(c_.Option1, o.LblPos);
-    c_.boxLabel->setText(o.LblStr);
+    c_.boxLabel->setText(QString::fromStdString(o.LblStr));
 
     show();
 }
@@ -172,9 +179,8 @@ void frmSet::show_sample() {
     label->setText(QString());
 
     const CaptionPieces on{c_.Check2->isChecked(), c_.Check3->isChecked(), c_.Check4->isChecked()};
-    label->setText(build_caption(
-        on, [this] { return format_by_pattern(services_.now(), QStringLiteral("yyyy/mm/dd")); },
-        [this] { return format_by_pattern(services_.now(), QStringLiteral("hh:mm:ss")); }, option_.LblStr));
+    label->setText(QString::fromStdString(clock_caption(
+        on, [this] { return clock_reading(services_.now()); }, clock_separators(QLocale()), option_.LblStr)));
 
     QFont font = label->font();
     const QString name = c_.Combo2->currentText();
@@ -214,8 +220,8 @@ void frmSet::Colorbox_Click(int index) {
 
 void frmSet::Command1_Click() {
     SaverOption& o = option_;
-    o.BgmName = c_.boxBgm->text();
-    o.MovName = c_.boxMov->text();
+    o.BgmName = c_.boxBgm->text().toStdString();
+    o.MovName = c_.boxMov->text().toStdString();
     // No member on (a stored value the array cannot show): the stored value stays.
     if (const auto size = first_on(c_.Opt)) o.PlaySize = *size;
     o.MovVol = c_.HScroll1->value();
@@ -230,11 +236,11 @@ void frmSet::Command1_Click() {
     }
     // An entry selected for a stored name of its family keeps that name as it was stored.
     const QVariant stored_name = c_.Combo2->currentData();
-    o.LblFontName = stored_name.isValid() ? stored_name.toString() : c_.Combo2->currentText();
+    o.LblFontName = (stored_name.isValid() ? stored_name.toString() : c_.Combo2->currentText()).toStdString();
     o.LblFontItalic = value_of(c_.Check5);
     o.LblFontBold = value_of(c_.Check6);
     if (const auto corner = first_on(c_.Option1)) o.LblPos = *corner;
-    o.LblStr = c_.boxLabel->text();
+    o.LblStr = c_.boxLabel->text().toStdString();
 
     const bool saved = [&] {
         const std::unique_ptr<SettingsStore> store = open_store_();

@@ -18,6 +18,7 @@
 #include "horizontal_scroll_bar.h"
 #include "option_group.h"
 #include "platform/toolkit.h"
+#include "rules/twips.h"
 #include "sample_label.h"
 
 namespace glimmerfen {
@@ -31,7 +32,8 @@ public:
     template <typename W>
     W* place(W* w, const char* name, int left, int top, int width, int height, int tab) {
         w->setObjectName(QString::fromUtf8(name));
-        w->setGeometry(qRound(left / tx_), qRound(top / ty_), qRound(width / tx_), qRound(height / ty_));
+        w->setGeometry(twips_to_pixels(left, tx_), twips_to_pixels(top, ty_), twips_to_pixels(width, tx_),
+                       twips_to_pixels(height, ty_));
         tab_order_.emplace_back(tab, w);
         return w;
     }

@@ -3,8 +3,13 @@
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <string>
 
+#include "decoded_size.h"
+#include "little_endian.h"
 #include "mci_error_codes.h"
 
 namespace glimmerfen {
@@ -20,6 +25,28 @@ using Cdio = std::unique_ptr<CdIo_t, CdioClose>;
 void quiet_log(cdio_log_level_t, const char*) {}
 
 constexpr int kSectorsPerRead = 27;
+
+// Whether the mixer can decode a track of `pcm_bytes`, told from the WAV header it will be
+// handed with (SampledDevice::from_cd_pcm), before any of the track is read: a long track
+// would otherwise be held two or three times over before it is refused.
+bool decodable(std::uint64_t pcm_bytes) {
+    if (pcm_bytes > std::numeric_limits<std::uint32_t>::max() - 36) return false;
+    const auto data = static_cast<std::uint32_t>(pcm_bytes);
+    std::string head = "RIFF";
+    put_le32(head, 36 + data);
+    head += "WAVEfmt ";
+    put_le32(head, 16);
+    put_le16(head, 1);  // PCM, stereo, 44.1 kHz, 16 bits
+    put_le16(head, 2);
+    put_le32(head, 44100);
+    put_le32(head, 44100 * 4);
+    put_le16(head, 4);
+    put_le16(head, 16);
+    head += "data";
+    put_le32(head, data);
+    const auto decoded = wav_decoded_bytes(head, head.size() + pcm_bytes, MixerFormat{});
+    return decoded && *decoded <= kMostDecodedBytes;
+}
 
 }  // namespace
 
@@ -54,6 +81,10 @@ CdTrackRead read_cd_track(const std::string& source, int track) {
         return out;
     }
     const auto sectors = std::size_t(last - begin + 1);
+    if (!decodable(std::uint64_t(sectors) * CDIO_CD_FRAMESIZE_RAW)) {
+        out.error = mcierr::invalid_file;
+        return out;
+    }
     out.pcm.resize(sectors * CDIO_CD_FRAMESIZE_RAW);
     for (std::size_t done = 0; done < sectors;) {
         const auto n = std::min<std::size_t>(kSectorsPerRead, sectors - done);

@@ -8,7 +8,12 @@
 namespace glimmerfen {
 namespace {
 
+// Format tags, the extensible one naming the real tag in its sub-format.
+constexpr std::uint16_t kFloatTag = 3;
+constexpr std::uint16_t kExtensibleTag = 0xFFFE;
+
 struct WavFormat {
+    std::uint16_t tag = 0;
     std::uint16_t channels = 0;
     std::uint32_t rate = 0;
     std::uint16_t bits = 0;
@@ -18,6 +23,7 @@ struct WavFormat {
 struct WavChunks {
     std::optional<WavFormat> format;
     std::optional<std::uint64_t> data_bytes;
+    std::uint64_t data_at = 0;
 };
 
 WavChunks read_chunks(std::string_view head, std::uint64_t file_size) {
@@ -29,10 +35,13 @@ WavChunks read_chunks(std::string_view head, std::uint64_t file_size) {
         const std::uint64_t body = at + 8;
         if (id == "fmt " && size >= 16 && body + 16 <= head.size()) {
             const auto b = std::size_t(body);
-            out.format = WavFormat{le16(head, b + 2), le32(head, b + 4), le16(head, b + 14)};
+            std::uint16_t tag = le16(head, b);
+            if (tag == kExtensibleTag && size >= 40 && body + 40 <= head.size()) tag = le16(head, b + 24);
+            out.format = WavFormat{tag, le16(head, b + 2), le32(head, b + 4), le16(head, b + 14)};
         } else if (id == "data") {
             // A header may claim more than the file holds; the mixer reads what is there.
             out.data_bytes = std::min(size, file_size > body ? file_size - body : 0);
+            out.data_at = body;
             return out;
         }
         at = body + size + (size & 1);
@@ -61,6 +70,15 @@ std::optional<std::uint64_t> wav_decoded_bytes(std::string_view head, std::uint6
     const std::uint64_t channels = std::max<std::uint64_t>(f.channels, std::uint64_t(out.channels));
     // In floating point: the product of a hostile header's fields passes 64 bits.
     return capped(frames * double(channels) * 4.0 * double(up));
+}
+
+std::optional<WavFloat64> wav_float64_samples(std::string_view head, std::uint64_t file_size) {
+    if (head.size() < 12 || head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE") return std::nullopt;
+    const WavChunks chunks = read_chunks(head, file_size);
+    if (!chunks.format || !chunks.data_bytes) return std::nullopt;
+    const WavFormat f = *chunks.format;
+    if (f.tag != kFloatTag || f.bits != 64 || f.channels == 0) return std::nullopt;
+    return WavFloat64{f.channels, f.rate, chunks.data_at, *chunks.data_bytes};
 }
 
 std::optional<std::uint64_t> stream_decoded_bytes(double seconds, MixerFormat out) {

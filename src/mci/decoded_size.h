@@ -26,6 +26,17 @@ struct MixerFormat {
 // nullopt when the header cannot be read or names a rate or sample size no recording has.
 std::optional<std::uint64_t> wav_decoded_bytes(std::string_view head, std::uint64_t file_size, MixerFormat out);
 
+// A RIFF WAVE file of 64-bit floating-point samples, which the mixer's WAV reader refuses
+// (its floats are 32-bit): where its samples lie, for a conversion before the mixer sees it.
+struct WavFloat64 {
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint64_t data_at = 0;
+    std::uint64_t data_bytes = 0;  // as far as the file holds them
+};
+// nullopt for any other file, and when the data chunk lies beyond `head`.
+std::optional<WavFloat64> wav_float64_samples(std::string_view head, std::uint64_t file_size);
+
 // The bytes a compressed file (OGG, MP3, FLAC) decodes to, from its playing time: the mixer
 // decodes those straight into its own format.
 std::optional<std::uint64_t> stream_decoded_bytes(double seconds, MixerFormat out);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <memory>
 
 #include "mci.h"
@@ -8,7 +10,13 @@ namespace glimmerfen {
 
 std::unique_ptr<MciService> make_mci_service() {
     auto report = std::make_shared<MciErrorReport>();
-    return std::make_unique<MciInterpreter>(std::string(), [report](MCIERROR e) { report->show(e); });
+    // The service may run on a thread of its own (the saver's music does); the message is
+    // a window, and is shown on the user-interface thread.
+    return std::make_unique<MciInterpreter>(std::string(), [report](MCIERROR e) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [report, e] { report->show(e); }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace glimmerfen

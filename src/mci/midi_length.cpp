@@ -137,6 +137,10 @@ std::optional<TrackScan> scan_tracks(std::string_view file, const ChannelEvent& 
     return scan;
 }
 
+// A data byte as the synthesiser receives it: FluidSynth's player passes the file's byte on
+// as it is, and its router brings anything above 127 to 127.
+int data_value(std::uint8_t byte) { return std::min<int>(byte, 127); }
+
 }  // namespace
 
 std::optional<double> midi_length_ms(std::string_view file) {
@@ -185,14 +189,14 @@ MidiInstruments midi_instruments(std::string_view file) {
         const int kit = channel == kRhythm ? 128 : -1;
         switch (status & 0xF0) {
             case 0xB0:
-                if (data1 == 0) bank[channel] = data2 & 0x7F;
+                if (data1 == 0) bank[channel] = data_value(data2);
                 break;
             case 0xC0:
-                add(channel, {kit >= 0 ? kit : bank[channel], data1 & 0x7F});
+                add(channel, {kit >= 0 ? kit : bank[channel], data_value(data1)});
                 chosen[channel] = true;
                 break;
             case 0x90:
-                if (data2 > 0) channel_keys[channel].set(data1 & 0x7F);
+                if (data2 > 0) channel_keys[channel].set(std::size_t(data_value(data1)));
                 if (data2 > 0 && !chosen[channel]) {
                     add(channel, {kit >= 0 ? kit : bank[channel], 0});
                     if (std::find(out.unchosen.begin(), out.unchosen.end(), channel) == out.unchosen.end())

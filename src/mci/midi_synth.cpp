@@ -67,6 +67,8 @@ std::unique_ptr<MidiSynth> MidiSynth::open(const std::string& file, int frequenc
     fluid_settings_setint(s->settings_, "player.reset-synth", 0);
     s->synth_ = new_fluid_synth(s->settings_);
     if (!s->synth_) return nullptr;
+    s->router_ = new_fluid_midi_router(s->settings_, fluid_synth_handle_midi_event, s->synth_);
+    if (!s->router_) return nullptr;
     // Each soundfont is cut down to the presets, and the key ranges in them, that the file
     // plays: the rest would cost the synthesiser's index of it. Loaded without choosing the
     // default programs, which would read the piano and the drum kit whether the file plays
@@ -102,6 +104,7 @@ std::unique_ptr<MidiSynth> MidiSynth::open(const std::string& file, int frequenc
 MidiSynth::~MidiSynth() {
     hook(false);
     if (player_) delete_fluid_player(player_);
+    if (router_) delete_fluid_midi_router(router_);
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
 }
@@ -125,8 +128,9 @@ bool MidiSynth::start() {
     // Controllers (volume, expression, pitch bend) as at the file's start; programs stay.
     for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(synth_, channel, 121, 0);
     player_ = new_fluid_player(synth_);
-    if (!player_ || fluid_player_add_mem(player_, file_.data(), file_.size()) != FLUID_OK ||
-        fluid_player_play(player_) != FLUID_OK)
+    if (!player_ ||
+        fluid_player_set_playback_callback(player_, fluid_midi_router_handle_midi_event, router_) != FLUID_OK ||
+        fluid_player_add_mem(player_, file_.data(), file_.size()) != FLUID_OK || fluid_player_play(player_) != FLUID_OK)
         return false;
     limiter_gain_ = 1.0f;
     hook(true);

@@ -13,6 +13,7 @@
 #include "trimmed_soundfont_file.h"
 
 typedef struct _fluid_player_t fluid_player_t;
+typedef struct _fluid_midi_router_t fluid_midi_router_t;
 
 namespace glimmerfen {
 
@@ -40,13 +41,17 @@ private:
     void hook(bool on);
 
     // Teardown order: the output hook is removed first (after that the audio thread never
-    // enters this object), then the player, the synthesiser and its settings.
+    // enters this object), then the player, the router, the synthesiser and its settings.
     std::string file_;
     std::vector<std::unique_ptr<TrimmedSoundfontFile>> fonts_;
     int channels_ = 2;
     int frequency_ = 44100;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    // Between the player and the synthesiser, as in FluidSynth's command line: it brings a
+    // data byte above 127 (some files have such velocities) to 127, where the synthesiser
+    // alone would refuse the message and the note would never sound.
+    fluid_midi_router_t* router_ = nullptr;
     fluid_player_t* player_ = nullptr;
     bool hooked_ = false;
     // Rendering buffers and the limiter's state: touched by the audio thread only while hooked.

@@ -16,7 +16,8 @@ constexpr int kBufferFrames = 1024;
 }  // namespace
 
 std::shared_ptr<MixerSession> MixerSession::open(MCIERROR& error) {
-    // All calls come on the user-interface thread; the audio thread never opens or closes.
+    // All calls come on one thread (the saver's music has its own); the audio thread never
+    // opens or closes.
     static std::weak_ptr<MixerSession> current;
     if (auto s = current.lock()) {
         error = 0;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -25,14 +27,20 @@ constexpr std::size_t kHeadBytes = 4096;
 
 MixerFormat format_of(const MixerSession& m) { return MixerFormat{m.frequency(), m.bytes_per_frame() / 2}; }
 
+// The first bytes of `rw`, which is left at its start (empty when it cannot seek back).
+std::string head_of(SDL_RWops* rw) {
+    std::string head(kHeadBytes, '\0');
+    head.resize(SDL_RWread(rw, head.data(), 1, head.size()));
+    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) head.clear();
+    return head;
+}
+
 // Whether the mixer may decode the file whole: only kinds whose decoded size can be told
 // beforehand, and only within the bound. AIFF, VOC and headerless data, which the mixer
 // would also try, have no place in the waveaudio device. Leaves `rw` at its start.
-bool decodes_within_bound(SDL_RWops* rw, const MixerSession& m) {
-    std::string head(kHeadBytes, '\0');
-    head.resize(SDL_RWread(rw, head.data(), 1, head.size()));
+bool decodes_within_bound(SDL_RWops* rw, const std::string& head, const MixerSession& m) {
     const Sint64 size = SDL_RWsize(rw);
-    if (size < 0 || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return false;
+    if (size < 0) return false;
     std::optional<std::uint64_t> bytes;
     if (device_type_from_content(head) == MciDeviceType::waveaudio) {
         bytes = wav_decoded_bytes(head, std::uint64_t(size), format_of(m));
@@ -46,6 +54,57 @@ bool decodes_within_bound(SDL_RWops* rw, const MixerSession& m) {
         if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return false;
     }
     return bytes && *bytes <= kMostDecodedBytes;
+}
+
+// A canonical RIFF WAVE header for `data` bytes of samples in format `tag` (1 PCM, 3 float).
+std::vector<char> wav_header(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                             std::uint32_t data) {
+    const std::uint32_t frame_bytes = std::uint32_t(channels) * bits / 8;
+    std::vector<char> wav;
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    put_le32(wav, 36 + data);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put_le32(wav, 16);
+    put_le16(wav, tag);
+    put_le16(wav, channels);
+    put_le32(wav, rate);
+    put_le32(wav, rate * frame_bytes);
+    put_le16(wav, std::uint16_t(frame_bytes));
+    put_le16(wav, bits);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put_le32(wav, data);
+    return wav;
+}
+
+// A WAV of 64-bit floats rewritten in 32-bit floats, which the mixer reads; nothing is lost
+// that 16-bit output could carry. Reads `rw` in blocks: the copy is half the file, and the
+// bound on the decode (counted in 32-bit samples) bounds it as well. Empty when `rw` holds
+// no such file or cannot be read through.
+std::vector<char> float64_as_float32(SDL_RWops* rw, const std::string& head) {
+    const Sint64 size = SDL_RWsize(rw);
+    const auto samples = size < 0 ? std::nullopt : wav_float64_samples(head, std::uint64_t(size));
+    if (!samples || SDL_RWseek(rw, Sint64(samples->data_at), RW_SEEK_SET) < 0) return {};
+    const std::uint64_t count = samples->data_bytes / 8;
+    std::vector<char> wav = wav_header(3, samples->channels, samples->rate, 32, std::uint32_t(count * 4));
+    wav.reserve(wav.size() + count * 4);
+    std::vector<unsigned char> block(8 * 16384);
+    for (std::uint64_t left = count; left > 0;) {
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(left, block.size() / 8));
+        if (SDL_RWread(rw, block.data(), 8, n) != n) return {};
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint64_t bits = 0;
+            for (int b = 7; b >= 0; --b) bits = bits << 8 | block[8 * i + std::size_t(b)];
+            double v = 0;
+            std::memcpy(&v, &bits, sizeof v);
+            // The mixer clips to full scale anyway; a NaN would have no sound to stand for.
+            const float f = std::isnan(v) ? 0.0f : float(std::clamp(v, -1.0, 1.0));
+            std::uint32_t out = 0;
+            std::memcpy(&out, &f, sizeof out);
+            put_le32(wav, out);
+        }
+        left -= n;
+    }
+    return wav;
 }
 
 }  // namespace
@@ -77,7 +136,17 @@ std::unique_ptr<SampledDevice> SampledDevice::adopt(MciDeviceType type, Chunk ch
 std::unique_ptr<SampledDevice> SampledDevice::from_file(MciDeviceType type, const std::string& path,
                                                         std::shared_ptr<MixerSession> mixer, MCIERROR& error) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (rw && !decodes_within_bound(rw, *mixer)) {
+    const std::string head = rw ? head_of(rw) : std::string();
+    if (rw && !decodes_within_bound(rw, head, *mixer)) {
+        SDL_RWclose(rw);
+        rw = nullptr;
+    }
+    // Read by the mixer in place of the file, so it outlives the load.
+    std::vector<char> converted = rw ? float64_as_float32(rw, head) : std::vector<char>();
+    if (!converted.empty()) {
+        SDL_RWclose(rw);
+        rw = SDL_RWFromConstMem(converted.data(), int(converted.size()));
+    } else if (rw && SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
         SDL_RWclose(rw);
         rw = nullptr;
     }
@@ -92,21 +161,8 @@ std::unique_ptr<SampledDevice> SampledDevice::from_file(MciDeviceType type, cons
 std::unique_ptr<SampledDevice> SampledDevice::from_cd_pcm(const std::vector<char>& pcm,
                                                           std::shared_ptr<MixerSession> mixer, MCIERROR& error) {
     // The track goes in as a WAV held in memory, so that the mixer converts it to its format.
-    std::vector<char> wav;
-    wav.reserve(44 + pcm.size());
-    const std::uint32_t data = static_cast<std::uint32_t>(pcm.size());
-    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    put_le32(wav, 36 + data);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put_le32(wav, 16);
-    put_le16(wav, 1);          // PCM
-    put_le16(wav, 2);          // stereo
-    put_le32(wav, 44100);      // frames per second
-    put_le32(wav, 44100 * 4);  // bytes per second
-    put_le16(wav, 4);          // bytes per frame
-    put_le16(wav, 16);         // bits per sample
-    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    put_le32(wav, data);
+    std::vector<char> wav = wav_header(1, 2, 44100, 16, static_cast<std::uint32_t>(pcm.size()));
+    wav.reserve(wav.size() + pcm.size());
     wav.insert(wav.end(), pcm.begin(), pcm.end());
     const auto decoded = wav_decoded_bytes(std::string_view(wav.data(), 44), wav.size(), format_of(*mixer));
     SDL_RWops* rw =

@@ -3,19 +3,20 @@
 #include <QString>
 #include <cstdint>
 
+#include "bgm_control.h"
+
 namespace glimmerfen {
 
 class MciService;
 
-class BgmPlayer {
+// Each command runs to its end before bgm_ctl returns: the files and the sound device are
+// opened on the caller's thread (BgmThread runs it on a thread of its own).
+class BgmPlayer : public BgmControl {
 public:
-    enum Command : std::int16_t { start = 0, stop = 1, loop_check = 2 };
-
     // `music_path` is BgmName as stored; the player never changes it.
     BgmPlayer(MciService& mci, const QString& music_path) : mci_(mci), path_(music_path) {}
 
-    // 0 start, 1 stop, 2 loop check; any other number does nothing.
-    void bgm_ctl(std::int16_t command);
+    void bgm_ctl(std::int16_t command) override;
 
     // True while the device was opened and its play started successfully.
     bool bgm_on() const { return bgm_on_; }

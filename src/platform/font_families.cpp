@@ -56,12 +56,31 @@ QString listed_family_named(const QString& name, const QStringList& listed) {
     if (name.isEmpty()) return {};
     const QString plain = without_foundry(name);
     if (listed.contains(plain)) return plain;
-    for (const QStringList& names : fontconfig_family_names()) {
+    const QList<QStringList> families = fontconfig_family_names();
+    for (const QStringList& names : families) {
         if (!names.contains(plain)) continue;
         for (const QString& other : names)
             if (listed.contains(other)) return other;
     }
+    // The original platform's name for its own face, which no font here is called.
+    if (name == QLatin1String("System")) {
+        const QString desktop = japanese_ui_family();
+        if (!desktop.isEmpty() && desktop != name) return listed_family_named(desktop, listed);
+    }
     return {};
+}
+
+QString japanese_ui_family() {
+    using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+    Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja")), FcPatternDestroy);
+    if (!wanted) return {};
+    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcDefaultSubstitute(wanted.get());
+    FcResult result = FcResultNoMatch;
+    Pattern found(FcFontMatch(nullptr, wanted.get(), &result), FcPatternDestroy);
+    FcChar8* family = nullptr;
+    if (!found || FcPatternGetString(found.get(), FC_FAMILY, 0, &family) != FcResultMatch) return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(family));
 }
 
 }  // namespace glimmerfen

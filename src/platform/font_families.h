@@ -18,6 +18,12 @@ QStringList screen_font_names();
 // The entry of `listed` for the installed family that `name` names exactly under any of
 // its names (fontconfig knows a family under a name per language: "IPAGothic" is also
 // "IPAゴシック"), or under a foundry-suffixed name as above; "" when it names none.
+// "System", the stored default, names the desktop's Japanese face (below) when no family
+// of that name is installed.
 QString listed_family_named(const QString& name, const QStringList& listed);
+
+// The desktop's face for Japanese text, as fontconfig chooses it for "sans-serif" in
+// Japanese; "" without fontconfig's answer.
+QString japanese_ui_family();
 
 }  // namespace glimmerfen

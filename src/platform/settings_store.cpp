@@ -38,6 +38,11 @@ bool room_for(const QString& dir, qint64 bytes) {
     return true;
 }
 
+// QSettings' own path of a key: "section/key". Texts cross as UTF-8.
+QString key_path(const std::string& section, const std::string& key) {
+    return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(key);
+}
+
 }  // namespace
 
 IniSettingsStore::IniSettingsStore(const QString& file_path) : path_(file_path) {
@@ -53,20 +58,20 @@ QString IniSettingsStore::user_file_path() {
     return base + QStringLiteral("/Glimmerfen/Glimmerfen.ini");
 }
 
-QString IniSettingsStore::read(const QString& section, const QString& key, const QString& fallback) {
-    const QString path = section + QLatin1Char('/') + key;
-    if (const auto it = pending_.constFind(path); it != pending_.constEnd()) return *it;
+std::string IniSettingsStore::read(const std::string& section, const std::string& key, const std::string& fallback) {
+    const QString path = key_path(section, key);
+    if (const auto it = pending_.constFind(path); it != pending_.constEnd()) return it->toStdString();
     if (!settings_) return fallback;
-    const QVariant value = settings_->value(path, fallback);
+    const QVariant value = settings_->value(path, QString::fromStdString(fallback));
     // An unquoted comma in a hand-edited file makes QSettings read a list; the user meant text.
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(',')).toStdString();
+    return value.toString().toStdString();
 }
 
 // Kept here until the flush: QSettings writes its changes when it is destroyed, and a
 // refused save must never reach the file that way.
-void IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
-    pending_.insert(section + QLatin1Char('/') + key, value);
+void IniSettingsStore::save(const std::string& section, const std::string& key, const std::string& value) {
+    pending_.insert(key_path(section, key), QString::fromStdString(value));
 }
 
 bool IniSettingsStore::flush() {

@@ -1,25 +1,15 @@
 #pragma once
-// The per-user store of text values addressed by section and key.
+// The per-user store of the settings' texts, over QSettings.
 #include <QMap>
 #include <QString>
-#include <QStringList>
 #include <memory>
+#include <string>
+
+#include "rules/settings_store.h"
 
 class QSettings;
 
 namespace glimmerfen {
-
-class SettingsStore {
-public:
-    virtual ~SettingsStore() = default;
-    // The key's text, or `fallback` when the key is absent. A present empty key reads as "".
-    virtual QString read(const QString& section, const QString& key, const QString& fallback) = 0;
-    // Records the key's new text; replaces its earlier value.
-    virtual void save(const QString& section, const QString& key, const QString& value) = 0;
-    // Writes what was saved to lasting storage. False when the store refused the write;
-    // what was stored before is then left as it was.
-    virtual bool flush() = 0;
-};
 
 // An INI file kept by QSettings. Writes go through a lock file, a temporary file and a
 // rename, so the file on disk is always either the old or the new one, whole. Anything but
@@ -32,8 +22,8 @@ public:
     // $XDG_CONFIG_HOME/Glimmerfen/Glimmerfen.ini, with ~/.config when the variable is unset.
     static QString user_file_path();
 
-    QString read(const QString& section, const QString& key, const QString& fallback) override;
-    void save(const QString& section, const QString& key, const QString& value) override;
+    std::string read(const std::string& section, const std::string& key, const std::string& fallback) override;
+    void save(const std::string& section, const std::string& key, const std::string& value) override;
     bool flush() override;
 
 private:

@@ -1,8 +1,11 @@
 #include "termination_signals.h"
 
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace glimmerfen {
@@ -19,18 +22,34 @@ void on_signal(int number) {
     }
 }
 
+sigset_t kept_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kSignals) sigaddset(&set, s);
+    return set;
+}
+
 }  // namespace
 
+void hold_termination_signals() {
+    sigset_t held = kept_signals();
+    pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
-    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    g_write_fd = fds_[1];
-    notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::drain);
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int s : kSignals) sigaction(s, &action, nullptr);
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) == 0) {
+        g_write_fd = fds_[1];
+        notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::drain);
+        struct sigaction action {};
+        action.sa_handler = on_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int s : kSignals) sigaction(s, &action, nullptr);
+    }
+    // What arrived while they were held is handled now, through the pipe, like any other.
+    sigset_t held = kept_signals();
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 // Gone only when the process is on its way out: a signal from then on asks for nothing that
@@ -49,8 +68,23 @@ void ignore_failed_write_signals() {
 }
 
 void TerminationSignals::drain() {
+    // Requests still pending already have a delivery waiting for the loop.
+    const bool waiting = !pending_.empty();
     unsigned char byte = 0;
-    while (::read(fds_[0], &byte, 1) == 1) emit requested(byte);
+    while (::read(fds_[0], &byte, 1) == 1) pending_.push_back(byte);
+    if (!waiting) deliver();
+}
+
+// A signal taken while the program starts is seen in the events processed before the event
+// loop runs, where QCoreApplication::exit() does nothing: it waits for the loop.
+void TerminationSignals::deliver() {
+    if (thread()->loopLevel() == 0) {
+        QTimer::singleShot(0, this, &TerminationSignals::deliver);
+        return;
+    }
+    std::vector<int> now;
+    now.swap(pending_);
+    for (int number : now) emit requested(number);
 }
 
 }  // namespace glimmerfen

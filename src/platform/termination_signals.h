@@ -4,6 +4,7 @@
 // music command — and its objects' teardown runs as usual.
 #include <QObject>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -18,14 +19,23 @@ public:
     ~TerminationSignals() override;
 
 signals:
-    // Emitted on the user-interface thread once per signal received.
+    // Emitted on the user-interface thread once per signal received, from within its event
+    // loop: a signal taken before the loop runs waits for it.
     void requested(int signal_number);
 
 private:
     void drain();
+    void deliver();
+    std::vector<int> pending_;
     int fds_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier_;
 };
+
+// From the first instruction of main: SIGTERM, SIGINT and SIGHUP are held (blocked) until a
+// TerminationSignals takes them, so that one sent while the program starts ends it as one sent
+// later does, with status 0, instead of killing it. Threads started meanwhile keep them
+// blocked: the signals then go to the thread that handles them.
+void hold_termination_signals();
 
 // SIGPIPE (standard output on a pipe nobody reads) and SIGXFSZ (a file-size limit) would end
 // the process at a write: ignored, the write fails instead, and is handled as on a full disk.

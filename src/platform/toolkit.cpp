@@ -7,12 +7,12 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include "rules/twips.h"
+
 namespace glimmerfen {
 namespace {
 
 QScreen* screen() { return QGuiApplication::primaryScreen(); }
-
-double twips_per_pixel(qreal dpi) { return dpi > 0 ? 1440.0 / dpi : 15.0; }
 
 // The first character between two fields of a locale format that is not a letter,
 // a blank or a quote: "M/d/yy" -> "/", "dd.MM.yy" -> ".", "HH:mm" -> ":".
@@ -30,11 +30,14 @@ QString first_separator(const QString& format, const QString& fallback) {
 
 }  // namespace
 
-double twips_per_pixel_x() { return screen() ? twips_per_pixel(screen()->logicalDotsPerInchX()) : 15.0; }
-double twips_per_pixel_y() { return screen() ? twips_per_pixel(screen()->logicalDotsPerInchY()) : 15.0; }
+// No screen: the rule's DPI for an unknown one.
+double twips_per_pixel_x() { return twips_per_pixel(screen() ? screen()->logicalDotsPerInchX() : 0); }
+double twips_per_pixel_y() { return twips_per_pixel(screen() ? screen()->logicalDotsPerInchY() : 0); }
 
 double screen_width_twips() { return screen() ? screen()->size().width() * twips_per_pixel_x() : 0.0; }
 double screen_height_twips() { return screen() ? screen()->size().height() * twips_per_pixel_y() : 0.0; }
+
+QPoint screen_origin() { return screen() ? screen()->geometry().topLeft() : QPoint(); }
 
 QSize bounded_to_screen(QSize size) { return screen() ? size.boundedTo(screen()->virtualSize()) : size; }
 
@@ -60,46 +63,19 @@ QString time_separator(const QLocale& locale) {
     return first_separator(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
 }
 
-QString format_by_pattern(const QDateTime& when, const QString& pattern, const QLocale& locale) {
+ClockReading clock_reading(const QDateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
-    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    QString out;
-    bool after_hour = false;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QStringView rest = QStringView(pattern).mid(i);
-        if (rest.startsWith(u"yyyy", Qt::CaseInsensitive)) {
-            out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
-            i += 4;
-        } else if (rest.startsWith(u"mm", Qt::CaseInsensitive)) {
-            out += after_hour ? two(t.minute()) : two(d.month());
-            after_hour = false;
-            i += 2;
-        } else if (rest.startsWith(u"nn", Qt::CaseInsensitive)) {
-            out += two(t.minute());
-            i += 2;
-        } else if (rest.startsWith(u"dd", Qt::CaseInsensitive)) {
-            out += two(d.day());
-            i += 2;
-        } else if (rest.startsWith(u"hh", Qt::CaseInsensitive)) {
-            out += two(t.hour());
-            after_hour = true;
-            i += 2;
-        } else if (rest.startsWith(u"ss", Qt::CaseInsensitive)) {
-            out += two(t.second());
-            i += 2;
-        } else if (rest.front() == u'/') {
-            out += date_separator(locale);
-            ++i;
-        } else if (rest.front() == u':') {
-            out += time_separator(locale);
-            ++i;
-        } else {
-            out += rest.front();
-            ++i;
-        }
-    }
-    return out;
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+ClockSeparators clock_separators(const QLocale& locale) {
+    return {date_separator(locale).toStdString(), time_separator(locale).toStdString()};
+}
+
+QString format_by_pattern(const QDateTime& when, const QString& pattern, const QLocale& locale) {
+    return QString::fromStdString(
+        format_by_pattern(clock_reading(when), pattern.toStdString(), clock_separators(locale)));
 }
 
 bool use_japanese_toolkit_texts() {

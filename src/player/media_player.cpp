@@ -19,7 +19,6 @@
 
 #include "frame_renderer_choice.h"
 #include "media_player_impl.h"
-#include "movie_head.h"
 #include "mpv_handle.h"
 #include "mpv_properties.h"
 #include "mpv_volume.h"
@@ -64,6 +63,7 @@ MediaPlayer::MediaPlayer(QWidget* parent, std::span<const MpvOption> more_option
     }
 
     impl_->in_memory = in_memory;
+    connect(&impl_->start_wait, &QTimer::timeout, this, [this] { impl_->settle(); });
     // The display is asked here, on the toolkit's thread, before mpv is made on its own.
     impl_->making = std::async(std::launch::async, make_mpv, in_memory, in_memory || direct_gl_possible(),
                                std::vector<MpvOption>(more_options.begin(), more_options.end()));
@@ -179,37 +179,23 @@ void MediaPlayer::setFileName(const QString& path) {
     if (own_window) impl_->place_viewport();
     const WId window = own_window ? (impl_->viewport ? impl_->viewport->winId() : winId()) : 0;
     impl_->file = path;
-    if (!mpv) return;
-    // Whatever the file was, the previous one stops. An empty name plays nothing and the
-    // control keeps the size it had; so does a file that is a list of other files, which
-    // would be opened as such inside the repeat timeline. An absolute path can never be
-    // taken for a protocol ("http://...", "av://...").
-    impl_->entry = -1;
-    impl_->size_late = false;
+    const std::uint64_t ticket = impl_->begin_start();
+    // A measurement still running is for the file before: its worker stops reading.
     impl_->forget_repeat();
+    // An empty name plays nothing and the control keeps the size it had. An absolute path
+    // can never be taken for a protocol ("http://...", "av://...").
     const std::string absolute =
         path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
-    if (absolute.empty() || !is_movie_file_of_its_own(absolute)) {
-        impl_->stop();
+    if (!mpv || absolute.empty()) {
+        if (mpv) impl_->stop();
+        impl_->settle_soon();
         return;
     }
-    impl_->path = absolute;
     impl_->window = window;
-    // Refused, mpv would open a window of its own, outside the control: no movie at all
-    // rather than one there.
-    if (!impl_->drawn_here() && !accepted(set_int64(mpv, "wid", static_cast<std::int64_t>(window)), kNoMovie)) {
-        impl_->stop();
-        return;
-    }
-    impl_->hold_first_frame(true);
-    // A file mpv does not take is as one that cannot be played: the previous one stops too.
-    // The file itself plays first; its repeat is chosen once its streams are measured.
-    if (!accepted(impl_->load(impl_->path), kNoMovie)) {
-        impl_->stop();
-        return;
-    }
-    impl_->start_measuring();
-    impl_->wait_for_natural_size();
+    // Whatever the file is, the previous one stops once the check has answered: a file that
+    // is a list of other files (which would be opened as such inside the repeat timeline)
+    // or that cannot be read plays nothing (natural_size_wait.cpp).
+    impl_->opener.open(absolute, ticket);
 }
 
 bool MediaPlayer::Paused() const { return impl_->paused; }
@@ -222,6 +208,10 @@ void MediaPlayer::setPaused(bool paused) {
 }
 
 bool MediaPlayer::event(QEvent* e) {
+    if (e->type() == MovieOpened::kind()) {
+        impl_->opened(static_cast<MovieOpened&>(*e));
+        return true;
+    }
     if (e->type() == wakeup_event_type()) {
         if (impl_->mpv) impl_->drain();
         return true;

@@ -37,9 +37,10 @@ public:
     void setAutoSize(bool on);
 
     QString FileName() const;
-    // Opens the file and starts it. With AutoSize on, returns once the widget has taken the
-    // movie's natural size (or, for a file that never reports one, after a time bound,
-    // keeping the size it had).
+    // Opens the file and starts it, never waiting for it: the file is opened and checked on
+    // a thread of its own, and mpv plays exactly the file that was checked. The natural
+    // size comes later (naturalSizeArrived; with AutoSize on the widget takes it), and the
+    // end of the start with openSettled.
     void setFileName(const QString& path);
 
     // Paused, the last picture stays and nothing is decoded; unpaused, the movie plays on
@@ -48,10 +49,15 @@ public:
     void setPaused(bool paused);
 
 signals:
-    // The natural size of the file set last, when it became known only after setFileName
-    // had returned without it (a file that took longer than the time bound to open). Sent
-    // once, from the event loop; with AutoSize on the widget has taken the size already.
+    // The natural size of the file set last, once it is known: 25-160 ms after setFileName
+    // for a local file, seconds later from a slow share. First the size the container
+    // announces, again only should the picture turn out to differ. Sent from the event
+    // loop; with AutoSize on the widget has taken the size already.
     void naturalSizeArrived(const QSize& size);
+    // The start of the file set last is over: its natural size came, or it turned out to
+    // have no picture or not to play, or it has kept the player waiting longer than a time
+    // bound (its size may still come). Sent once per setFileName, from the event loop.
+    void openSettled();
 
 protected:
     bool event(QEvent* e) override;

@@ -3,12 +3,13 @@
 // is kept one concern to a file:
 //   media_player.cpp       the widget: making, settings, events, painting, the renderers
 //   first_frame_hold.cpp   loading a file, and its start held on the first frame
-//   natural_size_wait.cpp  mpv's events, and the wait for the movie's natural size
+//   natural_size_wait.cpp  mpv's events, the checked file handed over, its natural size
 //   repeat_choice.cpp      the file's streams measured off this thread, and its repeat chosen
 //   mpv_window.cpp         mpv's window and the visible part of the player it shows
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
@@ -21,6 +22,7 @@
 
 #include "gl_frame_renderer.h"
 #include "media_player.h"
+#include "movie_opener.h"
 #include "movie_streams.h"
 #include "mpv_answer.h"
 #include "mpv_handle.h"
@@ -29,9 +31,9 @@
 namespace glimmerfen {
 
 struct MediaPlayer::Impl {
-    explicit Impl(MediaPlayer& owner) : self(owner) {}
+    explicit Impl(MediaPlayer& owner) : self(owner), opener(&owner) {}
 
-    // What an event meant for a caller that waits for the current file's natural size.
+    // What an event meant for the start of the current file.
     enum class Seen { nothing, natural_size, no_video, file_ended };
 
     MediaPlayer& self;
@@ -43,11 +45,24 @@ struct MediaPlayer::Impl {
     bool auto_size = true;
     bool paused = false;
     QString file;
-    // The file set last as mpv opens it (an absolute path). It is first played itself and
-    // waits paused on its first frame until its streams are measured (for a moment at
-    // most); a timeline made from them then waits for its own first frame.
+    // The file set last as mpv opens it: a path that reopens `movie`, the descriptor of the
+    // file as it was checked (movie_head.h). It is first played itself and waits paused on
+    // its first frame until its streams are measured (for a moment at most); a timeline
+    // made from them then waits for its own first frame.
     std::string path;
     enum class Start { playing, checking, remade } start = Start::playing;
+    // The file set last is checked off this thread; results for an older ticket are stale.
+    MovieOpener opener;
+    std::uint64_t ticket = 0;
+    UniqueFd movie;
+    // The size last told to the owner for this file, and whether the start is over. While
+    // only the container's size has been told, the size the control had comes back if the
+    // start ends without a picture.
+    QSize told;
+    QSize had;
+    bool only_container_told = false;
+    bool settled = true;
+    QTimer start_wait;
     // The measuring of the file set last: which one (measurements of earlier files are
     // stale), whether its first frame is up, what the measurement said, and the flag that
     // stops the worker reading once the measurement is no longer wanted.
@@ -66,8 +81,6 @@ struct MediaPlayer::Impl {
         QObject* target;
     };
     std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>(&self);
-    // The natural size did not come within the wait: when it does, the owner hears of it.
-    bool size_late = false;
     // The playlist entry of the file set last; events of an entry it replaced are stale.
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
@@ -110,12 +123,17 @@ struct MediaPlayer::Impl {
     void end_reached(const mpv_event_property& p);
 
     // natural_size_wait.cpp
+    // A new file's start: earlier checks and events are stale from now on. Its ticket.
+    std::uint64_t begin_start();
+    void opened(MovieOpened& checked);
+    void settle();
+    void settle_soon();
     Seen handle(const mpv_event& e);
     Seen take_natural_size();
     bool take_container_size();
+    void tell_size(const QSize& size);
     void resize_now(const QSize& size);
     void drain();
-    void wait_for_natural_size();
 
     // mpv_window.cpp
     void window_changed();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 
 namespace glimmerfen {
 namespace {
@@ -45,19 +46,19 @@ bool movie_head_lists_other_files(std::string_view head) {
                        [](char c) { return text_byte(static_cast<unsigned char>(c)); });
 }
 
-bool is_movie_file_of_its_own(const std::string& path) {
+UniqueFd open_checked_movie(const std::string& path) {
     // O_NONBLOCK: opening a pipe that nobody writes must not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return fd;
     struct stat st {};
-    bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (own) {
-        std::string head(kMovieHeadBytes, '\0');
-        const ssize_t n = ::read(fd, head.data(), head.size());
-        own = n >= 0 && !movie_head_lists_other_files(std::string_view(head.data(), std::size_t(n)));
-    }
-    ::close(fd);
-    return own;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    std::string head(kMovieHeadBytes, '\0');
+    // pread: the descriptor's offset is left at the start for whoever reads it next.
+    const ssize_t n = ::pread(fd.get(), head.data(), head.size(), 0);
+    if (n < 0 || movie_head_lists_other_files(std::string_view(head.data(), std::size_t(n)))) return {};
+    return fd;
 }
+
+std::string reopening_path(const UniqueFd& fd) { return "/proc/self/fd/" + std::to_string(fd.get()); }
 
 }  // namespace glimmerfen

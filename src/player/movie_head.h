@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "unique_fd.h"
+
 namespace glimmerfen {
 
 // How many of a file's first bytes the check reads.
@@ -17,8 +19,16 @@ inline constexpr std::size_t kMovieHeadBytes = 512;
 // cue sheet, whose later lines may hold anything.
 bool movie_head_lists_other_files(std::string_view head);
 
-// A regular file whose head is a movie's. Anything else (a list, a pipe, a device, a
-// folder, a file that cannot be read) is not handed over. Never blocks.
-bool is_movie_file_of_its_own(const std::string& path);
+// The file at `path`, opened, if it is a regular file whose head is a movie's; an empty
+// descriptor for anything else (a list, a pipe, a device, a folder, a file that cannot be
+// read). Never waits for a pipe's writer, but a file system that hangs holds it up as
+// long as it hangs: call it off the user-interface thread.
+UniqueFd open_checked_movie(const std::string& path);
+
+// A path that opens again the very file `fd` holds, whatever has been renamed over its old
+// name since: Linux opens the descriptor's own inode through it. What mpv is given, so
+// that each of its opens (the repeat timeline's segments among them) reads the bytes that
+// were checked.
+std::string reopening_path(const UniqueFd& fd);
 
 }  // namespace glimmerfen

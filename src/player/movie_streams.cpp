@@ -1,11 +1,12 @@
 #include "movie_streams.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/packet.h>
@@ -18,29 +19,43 @@ namespace {
 
 constexpr int kBufferBytes = 64 * 1024;
 
+// The file's offset is kept here, not in the descriptor: a duplicate shares its offset with
+// the descriptor it was made from.
 struct Descriptor {
-    int fd = -1;
+    UniqueFd fd;
+    std::int64_t at = 0;
     const std::atomic<bool>* cancelled = nullptr;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
 };
 
 int read_descriptor(void* opaque, std::uint8_t* buffer, int size) {
-    const auto& file = *static_cast<Descriptor*>(opaque);
+    auto& file = *static_cast<Descriptor*>(opaque);
     if (file.cancelled->load(std::memory_order_relaxed)) return AVERROR_EXIT;
-    const ssize_t n = ::read(file.fd, buffer, std::size_t(size));
+    const ssize_t n = ::pread(file.fd.get(), buffer, std::size_t(size), file.at);
+    if (n > 0) file.at += n;
     return n > 0 ? int(n) : n == 0 ? AVERROR_EOF : AVERROR(errno);
 }
 
 std::int64_t seek_descriptor(void* opaque, std::int64_t offset, int whence) {
-    const int fd = static_cast<Descriptor*>(opaque)->fd;
-    if (whence == AVSEEK_SIZE) {
-        struct stat st {};
-        return ::fstat(fd, &st) == 0 ? st.st_size : AVERROR(errno);
+    auto& file = *static_cast<Descriptor*>(opaque);
+    struct stat st {};
+    const bool sized = ::fstat(file.fd.get(), &st) == 0;
+    if (whence == AVSEEK_SIZE) return sized ? st.st_size : AVERROR(errno);
+    std::int64_t to = offset;
+    switch (whence & ~AVSEEK_FORCE) {
+        case SEEK_SET:
+            break;
+        case SEEK_CUR:
+            to += file.at;
+            break;
+        case SEEK_END:
+            if (!sized) return AVERROR(errno);
+            to += st.st_size;
+            break;
+        default:
+            return AVERROR(EINVAL);
     }
-    const off_t at = ::lseek(fd, offset, whence & ~AVSEEK_FORCE);
-    return at < 0 ? AVERROR(errno) : at;
+    if (to < 0) return AVERROR(EINVAL);
+    return file.at = to;
 }
 
 // Demuxers that would open a second resource (a playlist's segments, a concatenation's
@@ -88,13 +103,12 @@ struct Tracker {
 
 }  // namespace
 
-std::optional<MovieStreams> measure_movie_streams(const std::string& path, const std::atomic<bool>& cancelled) {
+std::optional<MovieStreams> measure_movie_streams(UniqueFd fd, const std::atomic<bool>& cancelled) {
     Descriptor file;
+    file.fd = std::move(fd);
     file.cancelled = &cancelled;
-    // O_NONBLOCK: a pipe put in the movie's place must not wait for a writer.
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!file.fd || ::fstat(file.fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
 
     Demuxer d;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferBytes));

@@ -4,7 +4,8 @@
 // take from the sound.
 #include <atomic>
 #include <optional>
-#include <string>
+
+#include "unique_fd.h"
 
 namespace glimmerfen {
 
@@ -28,11 +29,13 @@ struct MovieStreams {
     bool seeks_by_search = false;
 };
 
-// Reads every packet of the file at `path` (no decoding). Empty when it cannot be read as a
-// movie, or when `cancelled` was set: it is looked at before every read and between
-// packets, so a measurement no longer wanted stops within one read of the file. Nothing but
-// the one file is opened: a reference inside it to another file or a protocol is refused.
-// May take as long as reading the file does: call it off the user-interface thread.
-std::optional<MovieStreams> measure_movie_streams(const std::string& path, const std::atomic<bool>& cancelled);
+// Reads every packet of the regular file `file` holds (no decoding), from its first byte and
+// at offsets of its own, so that the descriptor may be a duplicate of one that others read.
+// Empty when it cannot be read as a movie, or when `cancelled` was set: it is looked at
+// before every read and between packets, so a measurement no longer wanted stops within
+// one read of the file. Nothing is opened: a reference inside the file to another file or
+// a protocol is refused. May take as long as reading the file does: call it off the
+// user-interface thread.
+std::optional<MovieStreams> measure_movie_streams(UniqueFd file, const std::atomic<bool>& cancelled);
 
 }  // namespace glimmerfen

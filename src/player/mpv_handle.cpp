@@ -30,8 +30,10 @@ MpvHandle make_mpv(bool in_memory, bool direct_gl, std::vector<MpvOption> more) 
     // other output would open a window of mpv's own, outside the control.
     if (in_memory)
         options.push_back({"vo", "libmpv", IfRefused::refuse_movies});
-    else if (!direct_gl)
+    else if (!direct_gl) {
         options.push_back({"vo", kSoftwareVo});
+        options.push_back({"hwdec", kSoftwareHwdec});
+    }
     options.insert(options.end(), more.begin(), more.end());
     // Every refusal is told, not only the first, before the handle is given up.
     bool usable = true;

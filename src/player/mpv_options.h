@@ -78,5 +78,10 @@ inline constexpr std::array kMpvOptions{
 
 // The output where GL cannot be hardware accelerated.
 inline constexpr const char* kSoftwareVo = "x11";
+// The hardware decoder there. Such a server has neither NVIDIA's driver nor DRI, so VDPAU
+// has no driver to load; its library would then try NVIDIA's anyway and print its failure
+// at every start. VA-API reaches the graphics card without the X server (mpv 0.35 takes one
+// decoder here, not a list).
+inline constexpr const char* kSoftwareHwdec = "vaapi-copy";
 
 }  // namespace glimmerfen

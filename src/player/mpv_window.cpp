@@ -44,8 +44,8 @@ void MediaPlayer::Impl::watch_ancestors() {
     }
 }
 
-// The viewport's native window takes its place at once, also while hidden (see resize_now):
-// mpv reads the size of the window it draws in from the X server.
+// The viewport's native window takes its place at once, also while hidden (the toolkit
+// would put that off until it is shown): mpv reads the size of the window it draws in from the X server.
 void MediaPlayer::Impl::place_viewport() {
     if (!viewport) return;
     QRect seen = visible_part(self);

@@ -1,5 +1,6 @@
-// mpv's events as the player answers them, and the wait for the natural size of a file just
-// set, during which those events are taken here rather than from the event loop.
+// The checked file handed to mpv, mpv's events as the player answers them, and the end of
+// a file's start: its natural size, or a time bound. Nothing here waits: the check runs on
+// a thread of its own (movie_opener.h) and mpv's events come through the event loop.
 #include <mpv/client.h>
 
 #include <QWindow>
@@ -9,20 +10,83 @@
 #include <utility>
 
 #include "media_player_impl.h"
+#include "movie_head.h"
 #include "mpv_properties.h"
 #include "toolkit_xcb.h"
 
 namespace glimmerfen {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How long setting FileName may wait for the natural size. A local file reports it in
-// 25-160 ms; a file that never does (a pipe that nobody writes, a stalled network share)
-// must not keep the caller longer than this.
-constexpr auto kNaturalSizeWait = std::chrono::seconds(5);
+// How long a file's start may take before its owner goes on without the natural size. A
+// local file reports it in 25-160 ms; a file on a stalled network share or a disk spinning
+// up may take seconds, or never come.
+constexpr auto kStartWait = std::chrono::seconds(5);
 
 }  // namespace
+
+void MediaPlayer::Impl::opened(MovieOpened& checked) {
+    if (checked.ticket != ticket || !mpv) return;
+    // Not a movie of its own (or gone): the previous file stops too.
+    movie = std::move(checked.fd);
+    if (!movie) {
+        stop();
+        settle();
+        return;
+    }
+    // Every open mpv makes, the repeat timeline's segments and its remaking included, goes
+    // through the descriptor to the checked file: a file renamed over the name since (a
+    // timeline naming URLs) is never read.
+    path = reopening_path(movie);
+    // Refused, mpv would open a window of its own, outside the control: no movie at all
+    // rather than one there.
+    if (!drawn_here() && !accepted(set_int64(mpv.get(), "wid", static_cast<std::int64_t>(window)), kNoMovie)) {
+        stop();
+        settle();
+        return;
+    }
+    // Anything the file before left of its repeat while this one was checked is stale too.
+    forget_repeat();
+    hold_first_frame(true);
+    // A file mpv does not take is as one that cannot be played: the previous one stops too.
+    // The file itself plays first; its repeat is chosen once its streams are measured.
+    if (!accepted(load(path), kNoMovie)) {
+        stop();
+        settle();
+        return;
+    }
+    start_measuring();
+}
+
+std::uint64_t MediaPlayer::Impl::begin_start() {
+    entry = -1;
+    told = QSize();
+    had = self.size();
+    only_container_told = false;
+    settled = false;
+    start_wait.setSingleShot(true);
+    start_wait.start(kStartWait);
+    return ++ticket;
+}
+
+void MediaPlayer::Impl::settle() {
+    start_wait.stop();
+    if (settled) return;
+    settled = true;
+    // Missing, unplayable, or no picture in time: the control keeps the size it had, until
+    // a natural size comes after all.
+    if (only_container_told) {
+        only_container_told = false;
+        tell_size(had);
+    }
+    emit self.openSettled();
+}
+
+// For a start decided at once: the owner still hears of it from the event loop, as always.
+void MediaPlayer::Impl::settle_soon() {
+    QTimer::singleShot(0, &self, [this, t = ticket] {
+        if (t == ticket) settle();
+    });
+}
 
 MediaPlayer::Impl::Seen MediaPlayer::Impl::take_natural_size() {
     // The display size, aspect ratio applied and turned as the file says (a phone's
@@ -33,13 +97,49 @@ MediaPlayer::Impl::Seen MediaPlayer::Impl::take_natural_size() {
     if (w <= 0 || h <= 0) return Seen::nothing;
     if (int64_property(mpv.get(), "video-params/rotate") % 180 == 90) std::swap(w, h);
     constexpr std::int64_t most = QWIDGETSIZE_MAX;
-    const QSize size(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most)));
-    if (auto_size) self.resize(size);
-    if (size_late) {
-        size_late = false;
-        emit self.naturalSizeArrived(size);
-    }
+    only_container_told = false;
+    tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
     return Seen::natural_size;
+}
+
+// Taken (with AutoSize on) and told to the owner when it is new for this file.
+void MediaPlayer::Impl::tell_size(const QSize& size) {
+    if (auto_size) resize_now(size);
+    if (size == told) return;
+    told = size;
+    emit self.naturalSizeArrived(size);
+}
+
+// The toolkit puts off a hidden widget's native size until it is shown; mpv, which reads the
+// size from the X server, needs it at once. The native window is sized through its own
+// handle, so the toolkit's record of it stays true.
+void MediaPlayer::Impl::resize_now(const QSize& size) {
+    self.resize(size);
+    if (QWindow* native = self.windowHandle()) native->resize(size);
+    place_viewport();
+    if (xcb_connection_t* c = toolkit_xcb()) xcb_flush(c);
+}
+
+// The size the file's container announces, told while the natural size is still to come.
+// mpv sets its output up for the size of the control at that moment; on the control's
+// design size it would do so twice, some 15-30 ms each, and drop the second frame. The
+// natural size that follows overrides it (they differ only for a container that misstates
+// its picture).
+bool MediaPlayer::Impl::take_container_size() {
+    std::int64_t w = int64_property(mpv.get(), "current-tracks/video/demux-w");
+    std::int64_t h = int64_property(mpv.get(), "current-tracks/video/demux-h");
+    double par = 1;
+    if (mpv_get_property(mpv.get(), "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &par) < 0 || par <= 0) par = 1;
+    if (w <= 0 || h <= 0) return false;
+    // The pixel aspect stretches one side, as mpv does for the natural size.
+    if (par > 1) w = std::llround(static_cast<double>(w) * par);
+    if (par < 1) h = std::llround(static_cast<double>(h) / par);
+    // And a rotation turns it, as it does the natural size.
+    if (int64_property(mpv.get(), "current-tracks/video/demux-rotation") % 180 == 90) std::swap(w, h);
+    constexpr std::int64_t most = QWIDGETSIZE_MAX;
+    only_container_told = true;
+    tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
+    return true;
 }
 
 MediaPlayer::Impl::Seen MediaPlayer::Impl::handle(const mpv_event& e) {
@@ -48,6 +148,7 @@ MediaPlayer::Impl::Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             // A file without a picture (sound only) never reports a size: do not wait for one.
             if (int64_property(mpv.get(), "current-tracks/video/id") < 0) return Seen::no_video;
             const Seen seen = take_natural_size();
+            if (seen == Seen::nothing) take_container_size();
             apply_crop();
             return seen;
         }
@@ -80,68 +181,8 @@ void MediaPlayer::Impl::drain() {
     for (;;) {
         const mpv_event* e = mpv_wait_event(mpv.get(), 0);
         if (e->event_id == MPV_EVENT_NONE) return;
-        handle(*e);
+        if (handle(*e) != Seen::nothing) settle();
     }
-}
-
-// The toolkit puts off a hidden widget's native size until it is shown; mpv, which reads the
-// size from the X server, needs it at once. The native window is sized through its own
-// handle, so the toolkit's record of it stays true.
-void MediaPlayer::Impl::resize_now(const QSize& size) {
-    self.resize(size);
-    if (QWindow* native = self.windowHandle()) native->resize(size);
-    place_viewport();
-    if (xcb_connection_t* c = toolkit_xcb()) xcb_flush(c);
-}
-
-// The size the file's container announces, taken while the natural size is still to come.
-// mpv sets its output up for the size of the control at that moment; on the control's
-// design size it would do so twice, some 15-30 ms each, before the first frame could show.
-// The natural size that follows overrides it (they differ only for a container that
-// misstates its picture).
-bool MediaPlayer::Impl::take_container_size() {
-    std::int64_t w = int64_property(mpv.get(), "current-tracks/video/demux-w");
-    std::int64_t h = int64_property(mpv.get(), "current-tracks/video/demux-h");
-    double par = 1;
-    if (mpv_get_property(mpv.get(), "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &par) < 0 || par <= 0) par = 1;
-    if (w <= 0 || h <= 0) return false;
-    // The pixel aspect stretches one side, as mpv does for the natural size.
-    if (par > 1) w = std::llround(static_cast<double>(w) * par);
-    if (par < 1) h = std::llround(static_cast<double>(h) / par);
-    // And a rotation turns it, as it does the natural size.
-    if (int64_property(mpv.get(), "current-tracks/video/demux-rotation") % 180 == 90) std::swap(w, h);
-    constexpr std::int64_t most = QWIDGETSIZE_MAX;
-    resize_now(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
-    return true;
-}
-
-void MediaPlayer::Impl::wait_for_natural_size() {
-    const QSize had = self.size();
-    bool presized = false;
-    const auto deadline = Clock::now() + kNaturalSizeWait;
-    for (;;) {
-        const std::chrono::duration<double> left = deadline - Clock::now();
-        if (left.count() <= 0) {
-            // Still opening (a slow share, a disk spinning up): the size may come later.
-            size_late = true;
-            break;
-        }
-        const mpv_event* e = mpv_wait_event(mpv.get(), left.count());
-        const Seen seen = handle(*e);
-        switch (seen) {
-            case Seen::nothing:
-                if (e->event_id == MPV_EVENT_FILE_LOADED && auto_size && !presized) presized = take_container_size();
-                continue;
-            case Seen::natural_size:
-            case Seen::no_video:
-                return;
-            case Seen::file_ended:
-                break;
-        }
-        break;
-    }
-    // Missing, unplayable, or no size in time: the control keeps the size it had.
-    if (presized) resize_now(had);
 }
 
 }  // namespace glimmerfen

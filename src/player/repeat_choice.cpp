@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
+#include <fcntl.h>
 #include <pthread.h>
 
 #include <chrono>
@@ -80,13 +81,23 @@ void MediaPlayer::Impl::end_reached(const mpv_event_property& p) {
 }
 
 // The worker is never joined: a file on a share that hangs keeps it, not the control,
-// and the process leaves it to the kernel when it ends.
+// and the process leaves it to the kernel when it ends. It reads a second descriptor of the
+// checked file, as mpv reads the first: the bytes measured are the bytes played, whatever
+// has been renamed over the file's name since, and the worker opens nothing.
 void MediaPlayer::Impl::start_measuring() {
+    // A duplicate is made at once, whatever the file system: it only counts the open file
+    // once more.
+    UniqueFd file(::fcntl(movie.get(), F_DUPFD_CLOEXEC, 0));
+    if (!file) {
+        streams.emplace(std::nullopt);  // as a file that cannot be measured
+        return;
+    }
     measuring_cancelled = std::make_shared<std::atomic<bool>>(false);
-    std::thread([box = mailbox, file = path, generation = repeat_generation, cancelled = measuring_cancelled] {
+    std::thread([box = mailbox, file = std::move(file), generation = repeat_generation,
+                 cancelled = measuring_cancelled]() mutable {
         // Named for what it reads, where a thread list shows one stuck on a file.
         pthread_setname_np(pthread_self(), "movie-streams");
-        auto measured = measure_movie_streams(file, *cancelled);
+        auto measured = measure_movie_streams(std::move(file), *cancelled);
         std::lock_guard hold(box->lock);
         if (box->target && !cancelled->load())
             QCoreApplication::postEvent(box->target, new StreamsMeasured(generation, std::move(measured)));

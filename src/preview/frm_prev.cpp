@@ -2,24 +2,23 @@
 
 #include <QCloseEvent>
 #include <algorithm>
-#include <cmath>
 
+#include "desktop/window_api.h"
 #include "platform/image_control.h"
 #include "platform/toolkit.h"
-#include "desktop/window_api.h"
+#include "rules/twips.h"
 
 namespace glimmerfen {
 namespace {
 
-// A length in pixels as the window system takes it: whole, and within the toolkit's limit.
-int whole_pixels(double pixels) {
-    if (!(pixels > 0)) return 0;
-    return static_cast<int>(std::lround(std::min(pixels, double(QWIDGETSIZE_MAX))));
+// A place or a length in twips as the pixels the window system takes: within the toolkit's
+// limit, and a length never below 0.
+int signed_pixels(double twips, double twips_per_pixel) {
+    return std::clamp(twips_to_pixels(twips, twips_per_pixel), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-int signed_pixels(double pixels) {
-    if (std::isnan(pixels)) return 0;
-    return static_cast<int>(std::lround(std::clamp(pixels, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX))));
+int whole_pixels(double twips, double twips_per_pixel) {
+    return std::clamp(twips_to_pixels(twips, twips_per_pixel), 0, QWIDGETSIZE_MAX);
 }
 
 }  // namespace
@@ -48,14 +47,14 @@ frmPrev::frmPrev(const WindowTwips& win, TwipsScale scale, WindowApi& api)
 
 frmPrev::~frmPrev() = default;
 
-void frmPrev::set_Left(double twips) { move(signed_pixels(twips / scale_.x), y()); }
-void frmPrev::set_Top(double twips) { move(x(), signed_pixels(twips / scale_.y)); }
+void frmPrev::set_Left(double twips) { move(signed_pixels(twips, scale_.x), y()); }
+void frmPrev::set_Top(double twips) { move(x(), signed_pixels(twips, scale_.y)); }
 // The window and its picture are never larger than the screen: a pane may be far larger.
 void frmPrev::set_Width(double twips) {
-    resize(bounded_to_screen({whole_pixels(twips / scale_.x), 1}).width(), height());
+    resize(bounded_to_screen({whole_pixels(twips, scale_.x), 1}).width(), height());
 }
 void frmPrev::set_Height(double twips) {
-    resize(width(), bounded_to_screen({1, whole_pixels(twips / scale_.y)}).height());
+    resize(width(), bounded_to_screen({1, whole_pixels(twips, scale_.y)}).height());
 }
 
 void frmPrev::show_prev() {

@@ -3,7 +3,7 @@
 // the image `prev`, stretching the preview picture over the whole window.
 #include <QWidget>
 
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 #include "window_twips.h"
 
 namespace glimmerfen {

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/whole_number.h"
 #include "desktop/window_api.h"
+#include "rules/whole_number.h"
 
 namespace glimmerfen {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "frm_prev.h"
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 #include "window_twips.h"
 
 namespace glimmerfen {

@@ -1,8 +1,8 @@
 #include "activity_watch.h"
 
-#include "cursor_count.h"
-#include "music/bgm_player.h"
+#include "music/bgm_control.h"
 #include "desktop/cursor_api.h"
+#include "rules/cursor_count.h"
 
 namespace glimmerfen {
 
@@ -32,7 +32,7 @@ void ActivityWatch::check_exit(std::int16_t force) {
     if (activity) {
         exiting_ = true;
         show_cursor_after_run(api_);
-        music_.bgm_ctl(BgmPlayer::stop);
+        music_.bgm_ctl(BgmControl::stop);
         unload_();
     }
     remember();

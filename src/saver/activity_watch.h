@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 
-class BgmPlayer;
+class BgmControl;
 class CursorApi;
 
 class ActivityWatch {
 public:
     // `unload` takes the saver window down; it is called at most once.
-    ActivityWatch(CursorApi& api, BgmPlayer& music, std::function<void()> unload)
+    ActivityWatch(CursorApi& api, BgmControl& music, std::function<void()> unload)
         : api_(api), music_(music), unload_(std::move(unload)) {}
 
     // The first positions, taken in the start sequence once the pointer is hidden.
@@ -30,7 +30,7 @@ private:
     void remember();
 
     CursorApi& api_;
-    BgmPlayer& music_;
+    BgmControl& music_;
     std::function<void()> unload_;
     POINT caret_pt_;
     POINT cur_pt_;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QWindow>
 #include "platform/windowing_system.h"
 
 namespace glimmerfen {
@@ -74,7 +75,17 @@ QSize CaptionLabel::sizeHint() const {
 
 void CaptionLabel::fit_to_text() {
     resize(sizeHint());
+    keep_native_geometry();
     fitted_ = true;
+}
+
+void CaptionLabel::place_at(const QPoint& top_left) {
+    move(top_left);
+    keep_native_geometry();
+}
+
+void CaptionLabel::keep_native_geometry() {
+    if (QWindow* native = windowHandle(); native && native->geometry() != geometry()) native->setGeometry(geometry());
 }
 
 void CaptionLabel::redraw() {

@@ -28,6 +28,11 @@ public:
     // The new text and the new size are drawn together, never one without the other.
     void setText(const QString& text);
     void setColours(const QColor& fore, const QColor& back);
+    // Moved, its native window too, also while hidden: the toolkit would put the native
+    // move off until the label is shown, and a geometry report of the window system that
+    // comes meanwhile (the event loop runs while the movie opens) would put the old place
+    // and size back.
+    void place_at(const QPoint& top_left);
 
     QSize sizeHint() const override;
     // The caption as it is drawn, onto `painter` over `area`.
@@ -41,6 +46,7 @@ protected:
 private:
     void fit_to_text();
     void redraw();
+    void keep_native_geometry();
 
     QRasterWindow* surface_ = nullptr;  // Wayland only; owned by its view
     QWidget* surface_view_ = nullptr;  // a child of the label, at the label's size

@@ -1,12 +1,12 @@
 #pragma once
-// The saver's caption: the date as "yyyy/mm/dd", the time as "hh:mm:ss" and the fixed text,
-// each when its flag is non-zero, by the shared caption rule.
+// The saver's caption as its label takes it: the shared caption rule on the stored flags,
+// the toolkit's clock and the locale's separators.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <functional>
 
-#include "settings/saver_option.h"
+#include "rules/saver_option.h"
 
 namespace glimmerfen {
 

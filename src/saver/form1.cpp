@@ -8,7 +8,8 @@
 
 #include "caption_label.h"
 #include "caption_text.h"
-#include "cursor_count.h"
+#include "desktop/cursor_api.h"
+#include "desktop/display_api.h"
 #include "focus_box.h"
 #include "mci/mci.h"
 #include "move_ctl.h"
@@ -16,23 +17,19 @@
 #include "platform/colour_value.h"
 #include "platform/toolkit.h"
 #include "platform/windowing_system.h"
-#include "play_layout.h"
 #include "player/media_player.h"
+#include "rules/cursor_count.h"
+#include "rules/pixels16.h"
+#include "rules/play_layout.h"
+#include "rules/twips.h"
 #include "saver_window.h"
-#include "desktop/cursor_api.h"
-#include "desktop/display_api.h"
 
 namespace glimmerfen {
 namespace {
 
-// A control's size as the 16-bit pixel count of the layout. Widget sizes never leave that
-// range on X11 (a window is at most 32767 pixels wide), so this only guards the type.
-std::int16_t size16(int pixels) { return static_cast<std::int16_t>(std::clamp(pixels, -32768, 32767)); }
-
 // Design sizes are in twips; controls on Form1 are placed in pixels.
 QSize design_size(int w_twips, int h_twips) {
-    return {static_cast<int>(std::lround(w_twips / twips_per_pixel_x())),
-            static_cast<int>(std::lround(h_twips / twips_per_pixel_y()))};
+    return {twips_to_pixels(w_twips, twips_per_pixel_x()), twips_to_pixels(h_twips, twips_per_pixel_y())};
 }
 
 }  // namespace
@@ -42,8 +39,7 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     : option_(option),
       run_(run),
       cursor_(std::move(cursor)),
-      mci_(std::move(mci)),
-      music_(*mci_, option.BgmName),
+      music_(std::move(mci), QString::fromStdString(option.BgmName)),
       watch_(*cursor_, music_, [this] { unload(); }) {
     prepare_saver_window(*this);
     QFont design_font(QStringLiteral("System"));
@@ -53,8 +49,23 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     Timer3.setInterval(500);
     connect(&Timer3, &QTimer::timeout, this, [this] { set_caption(); });
     Timer2.setInterval(100);
+    Timer2.setObjectName(QStringLiteral("Timer2"));
+    Timer2.setParent(this);  // a member still: it goes before the children are deleted
     connect(&Timer2, &QTimer::timeout, this, [this] {
-        if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::loop_check);
+        if (!option_.BgmName.empty()) music_.bgm_ctl(BgmControl::loop_check);
+    });
+    // Told on the music's thread, posted here: Form1 outlives every notice, since the music
+    // tells nobody once its destructor (a member's, before the form's own) has begun.
+    music_.on_music_state([this](bool playing) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, playing] {
+                if (playing && !unloaded_)
+                    Timer2.start();
+                else
+                    Timer2.stop();
+            },
+            Qt::QueuedConnection);
     });
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, [this] {
@@ -78,20 +89,25 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     MediaPlayer1->setAutoSize(true);
     MediaPlayer1->setVolume(-10000);
     connect(MediaPlayer1, &MediaPlayer::naturalSizeArrived, this, &Form1::place_late_movie);
+    connect(MediaPlayer1, &MediaPlayer::openSettled, this, &Form1::movie_settled);
 
     // Pointer motion over any of the saver's windows, the movie's and the caption's among
     // them, is checked as it comes rather than at the next tick. The tick stays: it also
     // sees the caret, and motion over another client's window.
     qApp->installEventFilter(this);
 
-    Timer2.start();
     Timer1.start();
 }
 
 Form1::~Form1() {
-    // Ended from outside (a host's SIGTERM leaves the event loop): the music still goes
-    // through its stop, as on every exit.
-    if (!unloaded_) music_.bgm_ctl(BgmPlayer::stop);
+    // Ended from outside (a host's SIGTERM leaves the event loop): the screen is given back
+    // before anything that may be held up (a player's or the music's thread stuck in a
+    // file system), and the music still goes through its stop, as on every exit.
+    if (unloaded_) return;
+    unloaded_ = true;
+    give_back_screen();
+    emit unloading();
+    music_.bgm_ctl(BgmControl::stop);
 }
 
 void Form1::use_display(std::unique_ptr<DisplayApi> display) { display_ = std::move(display); }
@@ -121,10 +137,21 @@ void Form1::set_form1() {
     watch_.take_first_positions();
 
     init_dat();
-    // The player may have handled events while it opened the movie: an input in that time
-    // has already ended the saver.
-    if (unloaded_) return;
+    if (movie_settled_)
+        show_saver();
+    else
+        show_pending_ = true;
+}
 
+void Form1::movie_settled() {
+    movie_settled_ = true;
+    // An input while the movie was opening has ended the saver already.
+    if (!show_pending_ || unloaded_) return;
+    show_pending_ = false;
+    show_saver();
+}
+
+void Form1::show_saver() {
     // Started by the server's own saver (xss-lock), the saver would stay behind its blanking.
     // Once only: later, the server's timer and the power settings blank the display again.
     if (display_) display_->reset_server_saver();
@@ -141,11 +168,12 @@ void Form1::init_dat() {
     p.setColor(QPalette::Window, colour_from_value(option_.BGColor));
     setPalette(p);
 
-    if (option_.Muteflg != 0) MediaPlayer1->setMute(true);
+    if (option_.Muteflg != 0 || silent_) MediaPlayer1->setMute(true);
     MediaPlayer1->setVolume(option_.MovVol);
-    MediaPlayer1->setFileName(option_.MovName);
-    nat_w_ = size16(MediaPlayer1->width());
-    nat_h_ = size16(MediaPlayer1->height());
+    // Returns at once; the natural size comes to place_late_movie.
+    MediaPlayer1->setFileName(QString::fromStdString(option_.MovName));
+    nat_w_ = pixels16(MediaPlayer1->width());
+    nat_h_ = pixels16(MediaPlayer1->height());
     MediaPlayer1->setAutoSize(false);
 
     caption_on_ = (option_.Dateflg | option_.Timeflg | option_.Strflg) != 0;
@@ -153,15 +181,17 @@ void Form1::init_dat() {
     place_controls();
     laid_out_ = true;
 
-    if (!option_.BgmName.isEmpty()) music_.bgm_ctl(BgmPlayer::start);
+    // The loop check runs while the music plays (the music's thread tells when it starts
+    // and stops); the exit sequence stops the music and then the timer.
+    if (!option_.BgmName.empty() && !silent_) music_.bgm_ctl(BgmControl::start);
 }
 
 void Form1::place_late_movie(const QSize& natural) {
-    // The movie took longer to open than the player waits (a slow share, a disk spinning
-    // up), and the layout was made with the player's design size. Made again with the
-    // natural size, caption room included, the screen ends as if it had come in time.
-    nat_w_ = size16(natural.width());
-    nat_h_ = size16(natural.height());
+    // The layout was made with the player's design size while the movie opened (25-160 ms
+    // from a local disk, seconds from a slow share). Made again with the natural size,
+    // caption room included, the screen is as if the size had been known from the start.
+    nat_w_ = pixels16(natural.width());
+    nat_h_ = pixels16(natural.height());
     if (laid_out_) place_controls();
 }
 
@@ -176,7 +206,7 @@ void Form1::setup_caption() {
 
 void Form1::apply_caption_font() {
     QFont f = lbl_Show->font();
-    f.setFamily(option_.LblFontName);
+    f.setFamily(QString::fromStdString(option_.LblFontName));
     // A size the toolkit cannot take (0 or less) leaves the label at the window's own size.
     f.setPointSizeF((option_.LblFontSize > 0 ? option_.LblFontSize : font().pointSizeF()) * stage_.scale);
     // Bold and italic are only ever switched on: the label starts plain.
@@ -189,7 +219,7 @@ void Form1::place_controls() {
     const QPoint origin = stage_.screen.topLeft();
     const double scale = stage_.scale;
     auto scaled = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
-    const std::int16_t scr_w = size16(stage_.screen.width()), scr_h = size16(stage_.screen.height());
+    const std::int16_t scr_w = pixels16(stage_.screen.width()), scr_h = pixels16(stage_.screen.height());
 
     // Unset values keep the natural size and the screen's top-left corner.
     const PlayerPlacement place = play_size_placement(option_.PlaySize, nat_w_, nat_h_, scr_w, scr_h);
@@ -203,9 +233,9 @@ void Form1::place_controls() {
         apply_caption_font();
         // The corner of the screen as drawn: the label's size is already the drawn one.
         const LabelPlacement corner = caption_corner(option_.LblPos, lbl_Show->width(), lbl_Show->height(),
-                                                     size16(scaled(scr_w)), size16(scaled(scr_h)));
-        lbl_Show->move(origin.x() + (corner.left ? static_cast<int>(std::lround(*corner.left)) : 0),
-                       origin.y() + (corner.top ? static_cast<int>(std::lround(*corner.top)) : 0));
+                                                     pixels16(scaled(scr_w)), pixels16(scaled(scr_h)));
+        lbl_Show->place_at({origin.x() + (corner.left ? static_cast<int>(std::lround(*corner.left)) : 0),
+                            origin.y() + (corner.top ? static_cast<int>(std::lround(*corner.top)) : 0)});
         if (option_.PlaySize == 3) {
             const FullScreenRoom room = full_screen_room(option_.LblPos, movie.height(), lbl_Show->height());
             movie.setHeight(static_cast<int>(std::lround(room.height)));
@@ -249,16 +279,19 @@ void Form1::mouseReleaseEvent(QMouseEvent* event) {
 void Form1::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    Timer1.stop();
-    Timer2.stop();
-    Timer3.stop();
-    follow_display_.stop();
-    picfocus->releaseKeyboard();
-    if (covers_) covers_->close_all();
-    hide();
+    give_back_screen();
     emit unloading();
     // The caller is one of this form's own handlers: the object goes once it has returned.
     deleteLater();
+}
+
+void Form1::give_back_screen() {
+    Timer1.stop();
+    Timer2.stop();
+    Timer3.stop();
+    picfocus->releaseKeyboard();
+    if (covers_) covers_->close_all();
+    hide();
 }
 
 }  // namespace glimmerfen

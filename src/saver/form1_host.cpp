@@ -11,10 +11,6 @@
 namespace glimmerfen {
 namespace {
 
-// How often the monitors, the host's window and the display's sleep are looked at: a few
-// round trips to the X server, four times a second, follow a change within half a second.
-constexpr int kFollowMs = 250;
-
 QRect host_rect(WindowApi& windows, HWND host, bool& exists) {
     RECT r;
     exists = windows.GetWindowRect(host, &r) != 0;
@@ -34,7 +30,9 @@ void Form1::show_in_host(HWND host, WindowApi& windows) {
     } else {
         const QRect r = host_rect(windows, host, exists);
         stage_ = host_stage(exists ? r : run_window, desktop);
+        silent_ = exists && display_ && !plays_sound(r, desktop);
     }
+    caption_as_hosted(*this);
     setGeometry(stage_.window);
     winId();  // the native window must exist before it can be put into the host's
     if (host != 0) windows.SetParent(static_cast<HWND>(winId()), host);
@@ -50,19 +48,21 @@ void Form1::show_in_host(HWND host, WindowApi& windows) {
 }
 
 void Form1::start_following(HWND host, WindowApi* windows) {
-    connect(&follow_display_, &QTimer::timeout, this, [this, host, windows] { follow_display(host, windows); });
-    follow_display_.start(kFollowMs);
+    if (!display_) return;
+    display_->follow({[this, host, windows] { follow_stage(host, windows); }, [this] { follow_sleep(); }}, host);
 }
 
-void Form1::follow_display(HWND host, WindowApi* windows) {
-    if (display_) {
-        // Nobody sees a blanked or powered-down display: decoding for it would only cost.
-        const bool asleep = display_->asleep();
-        if (asleep != paused_) {
-            paused_ = asleep;
-            MediaPlayer1->setPaused(asleep);
-        }
-    }
+void Form1::follow_sleep() {
+    if (unloaded_) return;
+    // Nobody sees a blanked or powered-down display: decoding for it would only cost.
+    const bool asleep = display_->asleep();
+    if (asleep == paused_) return;
+    paused_ = asleep;
+    MediaPlayer1->setPaused(asleep);
+}
+
+void Form1::follow_stage(HWND host, WindowApi* windows) {
+    if (unloaded_) return;
     Stage now;
     if (host != 0 && windows) {
         bool exists = false;
@@ -72,11 +72,9 @@ void Form1::follow_display(HWND host, WindowApi* windows) {
             unload();
             return;
         }
-        now = host_stage(r, display_ ? display_->desktop() : Desktop{});
-    } else if (display_) {
-        now = cover_stage(display_->desktop());
+        now = host_stage(r, display_->desktop());
     } else {
-        return;
+        now = cover_stage(display_->desktop());
     }
     if (now == stage_) return;
     stage_ = now;

@@ -2,13 +2,13 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "cursor_count.h"
+#include "desktop/cursor_api.h"
 #include "focus_box.h"
 #include "form1.h"
 #include "output_covers.h"
 #include "platform/colour_value.h"
+#include "rules/cursor_count.h"
 #include "saver_window.h"
-#include "desktop/cursor_api.h"
 #include "platform/windowing_system.h"
 
 namespace glimmerfen {

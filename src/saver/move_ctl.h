@@ -1,7 +1,6 @@
 #pragma once
-// move_ctl: moves and sizes a window or a control in one call, in the target's own units:
-// twips for a window, the parent's pixels for a control. The values are 32-bit: a window
-// on a screen wider than 2184 pixels is more than 32767 twips wide.
+// move_ctl: moves and sizes a control in one call, in its parent's pixels. The values are
+// 32-bit, as the system's call takes them.
 #include <cstdint>
 
 class QWidget;
@@ -9,9 +8,5 @@ class QWidget;
 namespace glimmerfen {
 
 void move_ctl(QWidget& target, std::int32_t width, std::int32_t height, std::int32_t left, std::int32_t top);
-
-// A window's position or size in twips, as the pixels the toolkit moves it by.
-int twips_to_pixels_x(std::int32_t twips);
-int twips_to_pixels_y(std::int32_t twips);
 
 }  // namespace glimmerfen

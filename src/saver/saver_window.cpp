@@ -45,6 +45,8 @@ void prepare_saver_window(QWidget& window) {
     window.setAutoFillBackground(true);
 }
 
+void caption_as_hosted(QWidget& window) { window.setWindowTitle(QStringLiteral("SAVER Screen (hosted)")); }
+
 void show_full_screen_on(QWidget& window, QScreen* output) {
     window.winId();
     if (window.windowHandle()->screen() != output) {

@@ -11,6 +11,10 @@ namespace glimmerfen {
 // above the other windows, black.
 void prepare_saver_window(QWidget& window);
 
+// Drawn inside a host's window, the saver is the host's picture, not the full-screen saver
+// that the single-copy check looks for: "SAVER Screen (hosted)".
+void caption_as_hosted(QWidget& window);
+
 // On a Wayland desktop: `window` full screen on `output`. A compositor places a full-screen
 // window on the output it is asked for only when it maps it, so the output is chosen before.
 void show_full_screen_on(QWidget& window, QScreen* output);

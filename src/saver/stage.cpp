@@ -1,5 +1,7 @@
 #include "stage.h"
 
+#include "rules/play_layout.h"
+
 namespace glimmerfen {
 
 Stage cover_stage(const Desktop& desktop) {
@@ -12,8 +14,13 @@ Stage host_stage(const QRect& host, const Desktop& desktop) {
     const QSize shown = desktop.root.isEmpty() ? host.size() : host.size().boundedTo(desktop.root.size());
     const QRect inside(QPoint(0, 0), shown);
     const QRect monitor = monitor_at(desktop, host.center());
-    if (monitor.isEmpty() || host.width() >= monitor.width()) return {inside, inside, 1};
-    return {inside, QRect(QPoint(0, 0), monitor.size()), static_cast<double>(host.width()) / monitor.width()};
+    if (monitor.isEmpty()) return {inside, inside, 1};
+    const HostedScreen s = hosted_screen(shown.width(), shown.height(), monitor.width(), monitor.height());
+    return {inside, QRect(0, 0, s.width, s.height), s.scale};
+}
+
+bool plays_sound(const QRect& host, const Desktop& desktop) {
+    return desktop.primary.isEmpty() || host.contains(desktop.primary.center());
 }
 
 }  // namespace glimmerfen

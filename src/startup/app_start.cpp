@@ -1,8 +1,9 @@
 #include "app_start.h"
 
-#include "command_line.h"
-#include "settings/saver_option.h"
 #include "desktop/window_finder.h"
+#include "rules/command_line.h"
+#include "rules/pixels16.h"
+#include "rules/saver_option.h"
 
 namespace glimmerfen {
 

@@ -4,17 +4,28 @@
 
 #include "dialog/frm_set.h"
 #include "mci/mci.h"
+#include "platform/process_end.h"
 #include "platform/settings_store.h"
 #include "saver/form1.h"
 #include "desktop/cursor_api.h"
 
 namespace glimmerfen {
+namespace {
+
+// Once the saver's windows are gone, the process ends within this, whatever a reader or a
+// sound device still holds up: the clean teardown takes 40-70 ms.
+constexpr std::chrono::milliseconds kSaverEndBound{200};
+
+}  // namespace
 
 Form1* load_form1(AppState& state, std::unique_ptr<CursorApi> cursor) {
     const SaverRun run{state.run.scr_w,   state.run.scr_h,     state.run.saver_mode, state.run.win_left,
                        state.run.win_top, state.run.win_width, state.run.win_height};
     auto* form = new Form1(state.option, run, std::move(cursor), make_mci_service());
-    QObject::connect(form, &Form1::unloading, [] { QCoreApplication::exit(0); });
+    QObject::connect(form, &Form1::unloading, [] {
+        end_process_within(kSaverEndBound);
+        QCoreApplication::exit(0);
+    });
     return form;
 }
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "rules/command_line.h"
+
 namespace glimmerfen {
 namespace {
 
@@ -22,12 +24,14 @@ bool is_root_flag(const std::string& a) { return a == "--root" || a == "-root"; 
 }  // namespace
 
 bool is_host_request(const std::vector<std::string>& args) {
+    if (!args.empty() && starts_with_switch(args.front())) return false;
     for (const std::string& a : args)
         if (is_window_id_flag(a) || is_root_flag(a) || a.rfind("--window-id=", 0) == 0) return true;
     return false;
 }
 
 std::optional<HostWindow> host_window(const std::vector<std::string>& args, const char* xscreensaver_window) {
+    if (!is_host_request(args)) return std::nullopt;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (is_window_id_flag(args[i])) {
             if (i + 1 >= args.size()) return std::nullopt;

@@ -17,7 +17,8 @@ struct HostWindow {
 // only for "--root"; for "--window-id" it gives nothing, and the program ends.
 std::optional<HostWindow> host_window(const std::vector<std::string>& args, const char* xscreensaver_window);
 
-// True when the arguments name a host request at all (even a malformed one).
+// True when the arguments name a host request at all (even a malformed one). A run that
+// starts with one of the program's own switches never is one: "/s --root" is the saver.
 bool is_host_request(const std::vector<std::string>& args);
 
 }  // namespace glimmerfen

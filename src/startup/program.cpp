@@ -1,12 +1,14 @@
 #include "program.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +19,15 @@
 
 #include "app_start.h"
 #include "host_request.h"
+#include "platform/process_end.h"
 #include "platform/quiet_alsa.h"
 #include "platform/settings_store.h"
 #include "platform/termination_signals.h"
 #include "platform/toolkit.h"
 #include "platform/user_message.h"
+#include "platform/wayland_probe.h"
 #include "platform_choice.h"
-#include "settings/saver_option.h"
+#include "rules/saver_option.h"
 #include "standard_options.h"
 #include "wayland/advertised_window_finder.h"
 #include "wayland_modes.h"
@@ -63,9 +67,11 @@ DesktopPlatform choose_desktop_platform() {
         {std::getenv("GLIMMERFEN_PLATFORM"), std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY")});
 }
 
-// A QT_QPA_PLATFORM the user set is kept, unless GLIMMERFEN_PLATFORM names the platform.
-void tell_toolkit_platform(DesktopPlatform platform) {
-    if (!qEnvironmentVariableIsEmpty("GLIMMERFEN_PLATFORM") || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+// A QT_QPA_PLATFORM the user set is kept, unless GLIMMERFEN_PLATFORM names the platform or
+// the session's Wayland could not be used.
+void tell_toolkit_platform(DesktopPlatform platform, bool fell_back) {
+    if (fell_back || !qEnvironmentVariableIsEmpty("GLIMMERFEN_PLATFORM") ||
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qt_platform_name(platform));
 }
 
@@ -74,26 +80,66 @@ void tell_toolkit_platform(DesktopPlatform platform) {
 // and a preview sized to its pane would overflow it.
 void keep_toolkit_in_screen_pixels() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
 
+// The toolkit's accessibility bridge asks for the session bus. Without one, libdbus starts a
+// bus of its own through dbus-launch, which stays until the X server ends: one more for every
+// start. A session bus is named in DBUS_SESSION_BUS_ADDRESS or lives at $XDG_RUNTIME_DIR/bus;
+// without either, an address of no transport makes the toolkit do without one.
+void start_no_session_bus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (!runtime.isEmpty() && stat((runtime + "/bus").constData(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 // The checks below tell the user what is wrong; without them the toolkit would abort with a
 // core dump.
-bool x_display_connected(const XConnection& x) {
+// `before` leads the sentence: why the X display was tried instead of Wayland.
+bool x_display_connected(const XConnection& x, const std::string& before) {
     if (x.connected()) return true;
     const QByteArray display = qgetenv("DISPLAY");
-    tell_user(display.isEmpty() ? "X ディスプレイが指定されていません。X のデスクトップの中から起動するか、"
-                                  "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
-                                : "X ディスプレイ「" + display.toStdString() +
-                                      "」に接続できません。X のデスクトップの中から起動するか、"
-                                      "DISPLAY 環境変数に正しい表示先を設定してください。");
+    tell_user(before + (display.isEmpty() ? "X ディスプレイが指定されていません。X のデスクトップの中から起動するか、"
+                                            "DISPLAY 環境変数に表示先（例 :0）を設定してください。"
+                                          : "X ディスプレイ「" + display.toStdString() +
+                                                "」に接続できません。X のデスクトップの中から起動するか、"
+                                                "DISPLAY 環境変数に正しい表示先を設定してください。"));
     return false;
 }
 
-bool wayland_compositor_reachable() {
+// Why a Wayland session cannot be used natively, as the start of a sentence to the user;
+// empty when it can. The toolkit would abort on either, without a word of its own.
+std::string wayland_obstacle() {
+    if (!toolkit_has_wayland_plugin())
+        return "Wayland のセッションですが、Qt の Wayland プラグイン（パッケージ qt6-wayland）がありません。";
+    // A compositor that started the program hands over a connected socket instead.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) return {};
     const std::string socket = wayland_socket_path(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
-    if (!socket.empty() && access(socket.c_str(), R_OK | W_OK) == 0) return true;
-    tell_user("Wayland のコンポジター「" + socket +
-              "」に接続できません。Wayland のデスクトップの中から起動するか、WAYLAND_DISPLAY "
-              "環境変数に正しい接続先を設定してください。");
-    return false;
+    if (socket.empty()) return "Wayland の接続先が分かりません（XDG_RUNTIME_DIR が設定されていません）。";
+    // Before any window exists, so the bounded wait keeps nothing from being drawn.
+    switch (ask_compositor(socket, std::chrono::milliseconds(1000))) {
+        case CompositorAnswer::listening:
+            return {};
+        case CompositorAnswer::missing:
+            return "Wayland のコンポジターの接続先「" + socket + "」がありません。";
+        case CompositorAnswer::not_a_socket:
+            return "Wayland の接続先「" + socket + "」はコンポジターのソケットではありません。";
+        case CompositorAnswer::nobody_listening:
+            break;
+    }
+    return "Wayland の接続先「" + socket + "」でコンポジターが応答しません。";
+}
+
+// The session's X display (its XWayland) when its Wayland cannot be used, with the reason in
+// `obstacle`; none without an X display, and the user is told why.
+std::optional<DesktopPlatform> usable_platform(DesktopPlatform chosen, std::string& obstacle) {
+    if (chosen != DesktopPlatform::wayland) return chosen;
+    obstacle = wayland_obstacle();
+    if (obstacle.empty()) return chosen;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return DesktopPlatform::x11;
+    tell_user(obstacle +
+              "Wayland のデスクトップの中から起動するか、qt6-wayland をインストールするか、"
+              "WAYLAND_DISPLAY や DISPLAY 環境変数に正しい接続先を設定してください。");
+    return std::nullopt;
 }
 
 // The switches are read from the command line as it was given: the toolkit would take its
@@ -113,6 +159,9 @@ struct ToolkitArguments {
 void set_application_defaults() {
     QApplication::setApplicationName(QStringLiteral("Glimmerfen"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERFEN_VERSION_SHOWN));
+    // A Wayland compositor takes this as the window's app id, and finds the icon and name
+    // in glimmerfen.desktop by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("glimmerfen"));
     // The windows are closed by the system's own unload logic, not by the toolkit.
     QApplication::setQuitOnLastWindowClosed(false);
     use_japanese_toolkit_texts();
@@ -181,7 +230,7 @@ int run_started(AppState& state, StartupServices& services) {
 
 }  // namespace
 
-int run_program(int argc, char** argv) {
+static int run_modes(int argc, char** argv) {
     keep_standard_streams_open();
     ignore_failed_write_signals();
     const std::vector<std::string> args = program_arguments(argc, argv);
@@ -190,16 +239,20 @@ int run_program(int argc, char** argv) {
         return 0;
     }
     quiet_alsa();
-    const DesktopPlatform platform = choose_desktop_platform();
-    tell_toolkit_platform(platform);
+    std::string wayland_unusable;
+    const std::optional<DesktopPlatform> platform = usable_platform(choose_desktop_platform(), wayland_unusable);
+    if (!platform) return 1;
+    tell_toolkit_platform(*platform, !wayland_unusable.empty());
     keep_toolkit_in_screen_pixels();
+    start_no_session_bus();
 
     std::optional<XConnection> x;
     if (platform == DesktopPlatform::x11) {
         x.emplace();
-        if (!x_display_connected(*x)) return 1;
-    } else if (!wayland_compositor_reachable()) {
-        return 1;
+        if (!x_display_connected(*x, wayland_unusable)) return 1;
+        if (!wayland_unusable.empty())
+            tell_user(wayland_unusable + "X ディスプレイ「" + qgetenv("DISPLAY").toStdString() +
+                      "」（XWayland）で表示します。");
     }
 
     const std::string text = argument_text(argc, argv);
@@ -223,6 +276,14 @@ int run_program(int argc, char** argv) {
     AppState state;
     if (is_host_request(args)) return run_hosted(args, modes.x11.get(), state, store);
     return run_started(state, services);
+}
+
+int run_program(int argc, char** argv) {
+    const int status = run_modes(argc, argv);
+    // A thread stuck in a file system or a sound device is still running: the libraries'
+    // exit handlers must not run under it.
+    if (threads_left_behind()) end_process_now(status);
+    return status;
 }
 
 }  // namespace glimmerfen

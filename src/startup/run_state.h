@@ -2,7 +2,7 @@
 // What every mode is handed at start: the settings record and the run-state values.
 #include <cstdint>
 
-#include "settings/saver_option.h"
+#include "rules/saver_option.h"
 
 namespace glimmerfen {
 

@@ -7,6 +7,7 @@ namespace {
 constexpr const char* usage =
     "使い方: glimmerfen [/s | /p ウィンドウ | /c]\n"
     "        glimmerfen [--root | --window-id ウィンドウ]\n"
+    "        glimmerfen --idle 分\n"
     "\n"
     "  /s                      スクリーンセーバーを全画面で実行します。\n"
     "  /p ウィンドウ           X11 ウィンドウ（10 進数の ID）の中にプレビューを表示します。\n"
@@ -14,6 +15,8 @@ constexpr const char* usage =
     "  --root                  XSCREENSAVER_WINDOW のウィンドウ（なければルートウィンドウ）に\n"
     "                          スクリーンセーバーを描きます。XScreenSaver から起動するときの形です。\n"
     "  --window-id ウィンドウ  指定したウィンドウ（10 進数か 0x で始まる 16 進数の ID）に描きます。\n"
+    "  --idle 分               操作のない時間が指定の分（例 10、0.5）続くたびに、スクリーンセーバーを\n"
+    "                          起動します（GNOME、KDE Plasma などホストのないデスクトップ向け）。\n"
     "  -h, --help              この使い方を表示して終了します。\n"
     "  -V, --version           バージョンを表示して終了します。\n"
     "\n"

@@ -10,6 +10,7 @@
 #include "form_loaders.h"
 #include "platform/toolkit.h"
 #include "preview/preview_mode.h"
+#include "rules/pixels16.h"
 #include "saver/form1.h"
 #include "x11/x11_cursor_api.h"
 #include "x11/x11_display_api.h"
@@ -44,8 +45,8 @@ bool X11Modes::run_hosted_saver(AppState& state, HWND host) {
         size = bounded_to_screen(QSize(r.right - r.left, r.bottom - r.top));
     }
     state.run.saver_mode = false;
-    state.run.scr_w = static_cast<std::int16_t>(std::min(size.width(), 32767));
-    state.run.scr_h = static_cast<std::int16_t>(std::min(size.height(), 32767));
+    state.run.scr_w = pixels16(size.width());
+    state.run.scr_h = pixels16(size.height());
     state.run.win_left = 0;
     state.run.win_top = 0;
     state.run.win_width = state.run.scr_w;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "mode_launcher.h"
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 

@@ -6,7 +6,7 @@
 // advertisement left by a killed process never blocks a later one.
 #include <QString>
 
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 

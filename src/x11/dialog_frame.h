@@ -4,7 +4,7 @@
 // by its outer size.
 #include <chrono>
 
-#include "platform/win_types.h"
+#include "rules/win_types.h"
 
 namespace glimmerfen {
 

@@ -1,12 +1,18 @@
 #include "x11_display_api.h"
 
+// clang-format off
+// The toolkit first: Xlib defines macros (Bool, Status) its headers refuse.
+#include <QObject>
+#include <QTimer>
 #include <X11/Xlib.h>
+// clang-format on
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
 #include "x_connection.h"
+#include "x_event_pump.h"
 
 namespace glimmerfen {
 namespace {
@@ -52,7 +58,13 @@ std::optional<bool> real_monitor_on(Display* d) {
 }  // namespace
 
 X11DisplayApi::X11DisplayApi(XConnection& x)
-    : x_(x), monitor_on_([&x] { return x.display() ? real_monitor_on(x.display()) : std::nullopt; }) {}
+    : X11DisplayApi(x, [&x] { return x.display() ? real_monitor_on(x.display()) : std::nullopt; }) {}
+
+X11DisplayApi::X11DisplayApi(XConnection& x, DpmsQuery monitor_on) : x_(x), monitor_on_(std::move(monitor_on)) {}
+
+X11DisplayApi::~X11DisplayApi() {
+    if (subscription_) x_.events().unsubscribe(subscription_);
+}
 
 Desktop X11DisplayApi::desktop() {
     Desktop out;
@@ -96,6 +108,75 @@ void X11DisplayApi::reset_server_saver() {
     if (!d) return;
     XForceScreenSaver(d, ScreenSaverReset);
     XFlush(d);
+}
+
+void X11DisplayApi::follow(DisplayChanges changes, HWND window) {
+    changes_ = std::move(changes);
+    window_ = window;
+    // A new context drops the calls still on their way from an earlier follow.
+    context_ = std::make_unique<QObject>();
+    desktop_pending_ = asleep_pending_ = false;
+    Display* d = x_.display();
+    if (d) {
+        XEventPump& events = x_.events();
+        if (!subscription_) subscription_ = events.subscribe([this](const XEvent& e) { take(e); });
+        const Window root = DefaultRootWindow(d);
+        // The root's own structure: its size when the screen grows or shrinks.
+        events.select(root, StructureNotifyMask);
+        if (window != 0 && window != root) events.select(window, StructureNotifyMask);
+        int error_base = 0;
+        if (XRRQueryExtension(d, &randr_events_, &error_base))
+            XRRSelectInput(d, root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        else
+            randr_events_ = -1;
+        if (XScreenSaverQueryExtension(d, &saver_events_, &error_base))
+            XScreenSaverSelectInput(d, root, ScreenSaverNotifyMask);
+        else
+            saver_events_ = -1;
+        XFlush(d);
+    }
+    // A server without DPMS never powers the monitor down: nothing to look at.
+    monitor_was_on_ = monitor_on_ ? monitor_on_() : std::nullopt;
+    power_look_.reset();
+    if (monitor_was_on_.has_value()) {
+        power_look_ = std::make_unique<QTimer>();
+        QObject::connect(power_look_.get(), &QTimer::timeout, context_.get(), [this] { look_at_power(); });
+        power_look_->start(kPowerLookMs);
+    }
+    tell_later(desktop_pending_, changes_.desktop);
+    tell_later(asleep_pending_, changes_.asleep);
+}
+
+void X11DisplayApi::take(const XEvent& e) {
+    const Window root = x_.display() ? DefaultRootWindow(x_.display()) : 0;
+    const bool screen_size = (randr_events_ >= 0 && e.type == randr_events_ + RRScreenChangeNotify) ||
+                             (e.type == ConfigureNotify && e.xconfigure.window == root);
+    if (screen_size) {
+        // Keeps Xlib's own record of the screen's size in step, for its other users.
+        XEvent copy = e;
+        XRRUpdateConfiguration(&copy);
+    }
+    const bool outputs = randr_events_ >= 0 && e.type == randr_events_ + RRNotify;
+    const bool followed = window_ != 0 && ((e.type == ConfigureNotify && e.xconfigure.window == window_) ||
+                                           (e.type == DestroyNotify && e.xdestroywindow.window == window_));
+    if (screen_size || outputs || followed) tell_later(desktop_pending_, changes_.desktop);
+    if (saver_events_ >= 0 && e.type == saver_events_ + ScreenSaverNotify) tell_later(asleep_pending_, changes_.asleep);
+}
+
+void X11DisplayApi::look_at_power() {
+    const std::optional<bool> on = monitor_on_();
+    if (on == monitor_was_on_) return;
+    monitor_was_on_ = on;
+    tell_later(asleep_pending_, changes_.asleep);
+}
+
+void X11DisplayApi::tell_later(bool& pending, const std::function<void()>& tell) {
+    if (pending || !tell || !context_) return;
+    pending = true;
+    QTimer::singleShot(0, context_.get(), [&pending, &tell] {
+        pending = false;
+        tell();
+    });
 }
 
 }  // namespace glimmerfen

@@ -1,12 +1,11 @@
 #pragma once
 // WindowWatch over the program's own X connection: structure events of the pane and its
-// children, read as the connection's socket becomes readable.
+// children, read by the connection's event pump.
 #include <memory>
 
 #include "desktop/window_watch.h"
 
 class QObject;
-class QSocketNotifier;
 
 namespace glimmerfen {
 
@@ -22,7 +21,6 @@ public:
     void watch_destruction(HWND pane, HWND own, std::function<void()> gone) override;
 
 private:
-    void drain();
     void fire();
     void fire_later();
 
@@ -30,9 +28,9 @@ private:
     HWND pane_ = 0;
     HWND own_ = 0;
     std::function<void()> gone_;
+    int subscription_ = 0;
     // Context of every connection made, so none outlives the watch.
     std::unique_ptr<QObject> context_;
-    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace glimmerfen

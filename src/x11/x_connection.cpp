@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include "x_event_pump.h"
+
 namespace glimmerfen {
 namespace {
 
@@ -17,6 +19,11 @@ XConnection::XConnection() {
 }
 
 XConnection::~XConnection() = default;
+
+XEventPump& XConnection::events() {
+    if (!events_) events_ = std::make_unique<XEventPump>(display_.get());
+    return *events_;
+}
 
 void XConnection::ignore_protocol_errors() { XSetErrorHandler(ignore_error); }
 

@@ -7,6 +7,8 @@ struct _XDisplay;
 
 namespace glimmerfen {
 
+class XEventPump;
+
 class XConnection {
 public:
     // Opens the display named by $DISPLAY; connected() tells whether that worked.
@@ -18,6 +20,10 @@ public:
     bool connected() const { return display_ != nullptr; }
     _XDisplay* display() const { return display_.get(); }
 
+    // The one reader of the connection's events, made at the first call (the toolkit's
+    // application object must exist by then). Only for a connected display.
+    XEventPump& events();
+
     // Protocol errors (a window that no longer exists, say) are ignored process-wide:
     // by default Xlib would end the program for them. Safe to call more than once.
     static void ignore_protocol_errors();
@@ -27,6 +33,8 @@ private:
         void operator()(_XDisplay* d) const;
     };
     std::unique_ptr<_XDisplay, Closer> display_;
+    // Declared after the display: it stops reading before the connection closes.
+    std::unique_ptr<XEventPump> events_;
 };
 
 }  // namespace glimmerfen

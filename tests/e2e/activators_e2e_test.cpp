@@ -42,7 +42,12 @@ protected:
 }  // namespace
 
 TEST_F(ActivatorsE2E, XautolockStartsTheSaverWhichEndsOnInput) {
-    Child locker({"xautolock", "-time", "10", "-locker", program_path() + " /s"}, env());
+    // The locker is run by a shell of xautolock's: the shell writes down how the saver ended
+    // (128 + the signal's number for a crash), which xautolock itself never tells.
+    const std::string status = dir.file("status");
+    const std::string locker =
+        "'" + program_path() + "' /s; echo $? > '" + status + ".new' && mv '" + status + ".new' '" + status + "'";
+    Child autolock({"xautolock", "-time", "10", "-locker", locker}, env());
     // xautolock takes its place on the display a moment after it starts: ask again until
     // its locker runs.
     ASSERT_TRUE(eventually(
@@ -54,9 +59,12 @@ TEST_F(ActivatorsE2E, XautolockStartsTheSaverWhichEndsOnInput) {
         << "the saver's window appeared";
     // Running once the movie is on the screen.
     ASSERT_TRUE(eventually([&] { return near_colour(x.grab(512, 384, 1, 1).pixel(0, 0), qRgb(255, 0, 0)); }, 15s));
+    EXPECT_FALSE(std::filesystem::exists(status)) << "still running before any input";
     x.xdotool({"mousemove", "--sync", "700", "600"});
-    EXPECT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 3s)) << "input ended it";
-    locker.signal(SIGTERM);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(status); }, 10s)) << "input ended it";
+    EXPECT_EQ(read_file(status), "0\n") << "ended by itself, not by a signal";
+    EXPECT_EQ(x.find_window("SAVER Screen"), 0u);
+    autolock.signal(SIGTERM);
 }
 
 TEST_F(ActivatorsE2E, TheSaverEndsCleanlyOnEachTerminationSignal) {

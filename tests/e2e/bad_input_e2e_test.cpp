@@ -170,13 +170,15 @@ TEST_F(BadInputE2E, OddPaneHandles) {
         ASSERT_TRUE(preview.wait_exit(3s)) << handle;
         EXPECT_EQ(preview.exit_code(), 0) << handle;
     }
-    // The window of another process, destroyed right after the preview was started.
+    // The window of another process, destroyed right after the preview was started, at
+    // whatever point of its start-up the preview then is. A busy machine may slow the start;
+    // a preview that missed the pane's end would run on for ever.
     for (int round = 0; round < 5; ++round) {
         auto pane = std::make_unique<ForeignWindow>(x, "pane", 152, 112);
         Child preview({program_path(), "/p", std::to_string(pane->id())}, env());
         std::this_thread::sleep_for(std::chrono::milliseconds(round * 40));
         pane.reset();  // kills the pane's process: its window goes with it
-        ASSERT_TRUE(preview.wait_exit(3s)) << "round " << round;
+        ASSERT_TRUE(preview.wait_exit(20s)) << "round " << round;
         EXPECT_GE(preview.exit_code(), 0) << "not ended by a signal, round " << round;
     }
 }

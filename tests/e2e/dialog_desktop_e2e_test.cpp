@@ -109,7 +109,7 @@ protected:
         return dialog;
     }
 
-    void settle() { glimmerfen::test::settle(x); }
+    void settle() { EXPECT_TRUE(glimmerfen::test::settle(x)) << "the screen never stopped changing"; }
 
     QRect client(Window w) {
         XWindowAttributes a{};

@@ -133,7 +133,7 @@ protected:
         return d;
     }
 
-    void settle() { glimmerfen::test::settle(x); }
+    void settle() { EXPECT_TRUE(glimmerfen::test::settle(x)) << "the screen never stopped changing"; }
 
     void click_at(const DialogWindow& d, QPoint client_point) {
         const QPoint p = d.client.topLeft() + client_point;
@@ -169,7 +169,10 @@ const Placed kCancel{"Command2", kDialog, {3120, 1440, 2055, 255}};
 void DialogE2E::expect_refused_ok(const DialogWindow& d) {
     tick(d, named("Check2"));
     click(d, kOk);
-    ASSERT_NE(x.find_window("設定の保存", 5s), 0u) << "a message box tells the user";
+    const Window box = x.find_window("設定の保存", 5s);
+    ASSERT_NE(box, 0u) << "a message box tells the user";
+    // A key typed before the box has the focus would go to the dialog underneath.
+    ASSERT_TRUE(eventually([&] { return x.viewable(box) && x.has_focus(box); }, 10s)) << "the box takes the keyboard";
     x.xdotool({"key", "Return"});
     ASSERT_TRUE(eventually([&] { return x.find_window("設定の保存") == 0; }, 5s));
     EXPECT_TRUE(program->running());
@@ -285,6 +288,22 @@ TEST_F(DialogE2E, ShowsEveryControlAtItsPlaceWithTheJapaneseTextsDrawn) {
 
     click(d, kCancel);
     EXPECT_TRUE(ends());
+}
+
+TEST_F(DialogE2E, ANewUsersFontBoxShowsTheDesktopsJapaneseFaceAndOkKeepsItsStoredName) {
+    // No settings file: the stored default font "System", which no installed family is called.
+    const DialogWindow d = start();
+    ASSERT_NE(d.id, 0u);
+    const QImage shot = x.grab().copy(d.client);
+    // The family's name in the box, left of the arrow and inside the border.
+    const QRect text = pixels(named("Combo2")).adjusted(3, 3, -22, -3);
+    int ink = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int xx = text.left(); xx <= text.right(); ++xx) ink += is_ink(shot.pixel(xx, y));
+    EXPECT_GT(ink, 20) << "the font box is empty";
+    click(d, kOk);
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(stored()["LblFontName"], "System");
 }
 
 TEST_F(DialogE2E, HasATitleOnlyAFixedSizeAndTheProgramsIcon) {

@@ -3,6 +3,7 @@
 // is replaced.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <optional>
 
@@ -22,6 +23,41 @@ std::unique_ptr<XConnection> connect_to(const Xvfb& x) {
 }
 
 void xset(const Xvfb& x, const char* what) { ASSERT_EQ(run({"xset", "s", what}, x.env()), 0); }
+
+// What the api tells while it is followed, counted; the toolkit's event loop reads the events.
+class Told {
+public:
+    Told() : app_(argc_, argv_) {}
+    DisplayChanges changes() {
+        return {[this] { ++desktop; }, [this] { ++asleep; }};
+    }
+    // Runs the event loop until `count` is above `before`; false when it does not come in time.
+    bool comes(const int& count, int before, Ms timeout = 5s) {
+        return eventually(
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                return count > before;
+            },
+            timeout);
+    }
+    // Runs the event loop for `span`, so that anything on its way has come.
+    void settle(Ms span = 500ms) {
+        eventually(
+            [] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                return false;
+            },
+            span);
+    }
+    int desktop = 0;
+    int asleep = 0;
+
+private:
+    int argc_ = 1;
+    char name_[8] = "e2e";
+    char* argv_[2] = {name_, nullptr};
+    QCoreApplication app_;
+};
 
 }  // namespace
 
@@ -68,6 +104,100 @@ TEST(DisplayApiE2E, AsleepWhileTheMonitorIsPoweredDown) {
         X11DisplayApi api(*connection, [&] { return c.monitor_on; });
         EXPECT_EQ(api.asleep(), c.asleep);
     }
+}
+
+TEST(DisplayApiE2E, TellsOnceAtTheStartThenOnlyWhatChanges) {
+    Xvfb host(2600, 800);
+    Xvfb x(host, {"-resizeable", "-screen", "1280x720"});
+    Told told;
+    auto connection = connect_to(x);
+    X11DisplayApi api(*connection);
+    api.follow(told.changes(), 0);
+    ASSERT_TRUE(told.comes(told.desktop, 0)) << "a first look, for what changed before";
+    ASSERT_TRUE(told.comes(told.asleep, 0));
+    told.settle();
+    EXPECT_EQ(told.desktop, 1) << "nothing more while nothing changes";
+    EXPECT_EQ(told.asleep, 1);
+
+    // The screen grows with Xephyr's window; a second monitor is made on the new part.
+    host.xdotool({"search", "--name", "Xephyr on", "windowsize", "2560", "720"});
+    ASSERT_TRUE(told.comes(told.desktop, 1)) << "the screen's new size";
+    EXPECT_TRUE(eventually([&] { return api.desktop().root == QRect(0, 0, 2560, 720); }, 5s));
+    told.settle();
+    int before = told.desktop;
+    ASSERT_EQ(run({"xrandr", "--setmonitor", "second", "1280/339x720/190+1280+0", "none"}, x.env()), 0);
+    ASSERT_TRUE(told.comes(told.desktop, before)) << "a monitor added by RandR";
+    EXPECT_EQ(api.desktop().monitors.size(), 2u);
+    EXPECT_EQ(told.asleep, 1) << "the monitors are no sleep";
+}
+
+TEST(DisplayApiE2E, TellsTheServersSaverAsItGoesOnAndOff) {
+    Xvfb x;
+    Told told;
+    auto connection = connect_to(x);
+    X11DisplayApi api(*connection);
+    api.follow(told.changes(), 0);
+    ASSERT_TRUE(told.comes(told.asleep, 0));
+    told.settle();
+    xset(x, "activate");
+    ASSERT_TRUE(told.comes(told.asleep, 1)) << "on";
+    EXPECT_TRUE(api.asleep());
+    xset(x, "reset");
+    ASSERT_TRUE(told.comes(told.asleep, 2)) << "off";
+    EXPECT_FALSE(api.asleep());
+    EXPECT_EQ(told.desktop, 1) << "the server's saver is no change of the desktop";
+}
+
+TEST(DisplayApiE2E, TellsTheFollowedWindowsNewSizeAndItsEnd) {
+    Xvfb x;
+    Told told;
+    ForeignWindow window(x, "host", 320, 240);
+    ForeignWindow other(x, "other", 320, 240);
+    auto connection = connect_to(x);
+    X11DisplayApi api(*connection);
+    api.follow(told.changes(), window.id());
+    ASSERT_TRUE(told.comes(told.desktop, 0));
+    told.settle();
+
+    XResizeWindow(x.connection(), other.id(), 400, 300);
+    XSync(x.connection(), False);
+    told.settle();
+    EXPECT_EQ(told.desktop, 1) << "another window's size is not followed";
+
+    XResizeWindow(x.connection(), window.id(), 400, 300);
+    XSync(x.connection(), False);
+    ASSERT_TRUE(told.comes(told.desktop, 1)) << "resized";
+    told.settle();
+    XDestroyWindow(x.connection(), window.id());
+    XSync(x.connection(), False);
+    ASSERT_TRUE(told.comes(told.desktop, 2)) << "destroyed";
+}
+
+// The monitor's power is the one thing looked at on a timer, and only where there is DPMS.
+TEST(DisplayApiE2E, TellsTheMonitorsPowerWithinItsLookAndOnlyWithDpms) {
+    Xvfb x;
+    Told told;
+    auto connection = connect_to(x);
+    std::optional<bool> monitor_on = true;
+    X11DisplayApi api(*connection, [&] { return monitor_on; });
+    api.follow(told.changes(), 0);
+    ASSERT_TRUE(told.comes(told.asleep, 0));
+    monitor_on = false;
+    ASSERT_TRUE(told.comes(told.asleep, 1, Ms(2 * X11DisplayApi::kPowerLookMs))) << "powered down";
+    EXPECT_TRUE(api.asleep());
+    monitor_on = true;
+    ASSERT_TRUE(told.comes(told.asleep, 2, Ms(2 * X11DisplayApi::kPowerLookMs))) << "powered on";
+    EXPECT_FALSE(api.asleep());
+
+    // Without DPMS the power is asked once, at the start, and never again.
+    int dark_looks = 0;
+    X11DisplayApi without_dpms(*connection, [&] {
+        ++dark_looks;
+        return std::nullopt;
+    });
+    without_dpms.follow({}, 0);
+    told.settle(Ms(3 * X11DisplayApi::kPowerLookMs));
+    EXPECT_EQ(dark_looks, 1);
 }
 
 // A library that closes its own connection puts Xlib's default handler back, which would

@@ -143,12 +143,10 @@ TEST_F(HostE2E, SigtermWithTheWindowDestroyedAtOnceEndsCleanly) {
     }
 }
 
-// XScreenSaver's settings preview on a large screen: the whole screen's layout in small.
-TEST(ScaledHostE2E, SmallHostWindowShowsTheScreensLayoutScaledDown) {
-    Xvfb x(2560, 1440);
-    TempDir dir;
-    ForeignWindow host(x, "preview", 640, 360);
-    make_media(dir.file("red.mp4"), "color=c=0xff0000:s=320x240");
+namespace {
+
+// The red movie at its natural size on green, and a large blue caption in corner `lbl_pos`.
+void write_scaled_host_settings(const TempDir& dir, int lbl_pos) {
     write_settings(dir.path(), {{"MovName", dir.file("red.mp4")},
                                 {"PlaySize", "1"},
                                 {"BGColor", "65280"},
@@ -156,7 +154,18 @@ TEST(ScaledHostE2E, SmallHostWindowShowsTheScreensLayoutScaledDown) {
                                 {"LblStr", "WWWW"},
                                 {"LblFontSize", "40"},
                                 {"LblBColor", "16711680"},
-                                {"LblPos", "3"}});
+                                {"LblPos", std::to_string(lbl_pos)}});
+}
+
+}  // namespace
+
+// XScreenSaver's settings preview on a large screen: the whole screen's layout in small.
+TEST(ScaledHostE2E, SmallHostWindowShowsTheScreensLayoutScaledDown) {
+    Xvfb x(2560, 1440);
+    TempDir dir;
+    ForeignWindow host(x, "preview", 640, 360);
+    make_media(dir.file("red.mp4"), "color=c=0xff0000:s=320x240");
+    write_scaled_host_settings(dir, 3);
     auto e = x.env();
     e["XDG_CONFIG_HOME"] = dir.path();
     Child saver({program_path(), "--window-id", std::to_string(host.id())}, e);
@@ -176,6 +185,90 @@ TEST(ScaledHostE2E, SmallHostWindowShowsTheScreensLayoutScaledDown) {
     EXPECT_GT(h, 8);
     EXPECT_LT(h, 25);
     for (int py = 0; py < 12; ++py) EXPECT_TRUE(near_colour(s.pixel(0, py), kGreen)) << "no focus box at 0," << py;
+}
+
+// A host's window of any shape shows the screen in small: the caption in the window's own
+// corner, the movie in its centre, whatever the window's proportions.
+TEST(ScaledHostE2E, WindowsOfEveryShapeHaveTheCaptionInTheirCornerAndTheMovieCentred) {
+    Xvfb x(2560, 1440);
+    TempDir dir;
+    make_media(dir.file("red.mp4"), "color=c=0xff0000:s=320x240");
+    struct Case {
+        int w, h;
+        int lbl_pos;
+        QPoint corner;  // the window's pixel the caption must cover
+    } cases[] = {
+        {1000, 600, 3, {999, 599}},  // taller than the monitor's shape
+        {600, 150, 2, {0, 149}},     // a flat strip
+        {300, 500, 1, {299, 0}},     // upright
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        ForeignWindow host(x, "preview", c.w, c.h);
+        write_scaled_host_settings(dir, c.lbl_pos);
+        auto e = x.env();
+        e["XDG_CONFIG_HOME"] = dir.path();
+        Child saver({program_path(), "--window-id", std::to_string(host.id())}, e);
+        EXPECT_TRUE(eventually([&] { return near_colour(x.grab(c.corner.x(), c.corner.y(), 1, 1).pixel(0, 0), kBlue); },
+                               10s))
+            << what << ": caption in its corner";
+        const QPoint centre(c.w / 2, c.h / 2);
+        ASSERT_TRUE(eventually([&] { return near_colour(x.grab(centre.x(), centre.y(), 1, 1).pixel(0, 0), kRed); }, 10s))
+            << what << ": movie at the centre";
+        ASSERT_TRUE(settle(x)) << what;
+        // The movie's red runs as far to each side of the window's centre.
+        const QImage s = x.grab(0, 0, c.w, c.h);
+        auto run = [&](int dx, int dy) {
+            int n = 0;
+            for (QPoint p = centre; QRect(0, 0, c.w, c.h).contains(p) && near_colour(s.pixel(p), kRed, 40);
+                 p += QPoint(dx, dy))
+                ++n;
+            return n;
+        };
+        EXPECT_NEAR(run(-1, 0), run(1, 0), 2) << what << ": centred across";
+        EXPECT_NEAR(run(0, -1), run(0, 1), 2) << what << ": centred down";
+        EXPECT_GT(run(1, 0), 2) << what;
+        saver.signal(SIGTERM);
+        ASSERT_TRUE(saver.wait_exit(5s)) << what;
+        host.process().signal(SIGKILL);
+        host.process().wait_exit(5s);
+    }
+}
+
+// The single-copy rule is the full-screen saver's and the dialog's: a saver drawn in a
+// host's window (the settings app's preview) lets every mode start.
+TEST_F(HostE2E, AHostedSaverLetsTheDialogTheSaverAndThePreviewStart) {
+    Child hosted({program_path(), "--window-id", std::to_string(host.id())}, env(""));
+    ASSERT_TRUE(shows(320, 240, kRed));
+    ForeignWindow pane(x, "pane", 152, 112);
+    const struct {
+        std::vector<std::string> args;
+        const char* caption;
+    } modes[] = {{{"/c"}, "Glimmerfen Setting"}, {{"/s"}, "SAVER Screen"}, {{"/p", std::to_string(pane.id())}, "preview window"}};
+    for (const auto& m : modes) {
+        std::vector<std::string> argv{program_path()};
+        argv.insert(argv.end(), m.args.begin(), m.args.end());
+        Child c(argv, env(""));
+        EXPECT_NE(x.find_window(m.caption, 15s), 0u) << m.args[0] << " ended: " << c.exit_code() << " " << c.err();
+        EXPECT_TRUE(c.running()) << m.args[0];
+        c.signal(SIGTERM);
+        EXPECT_TRUE(c.wait_exit(5s)) << m.args[0];
+        EXPECT_TRUE(eventually([&] { return x.find_window(m.caption) == 0; }, 10s)) << m.args[0];
+    }
+    EXPECT_TRUE(hosted.running());
+}
+
+// What follows "/s" does not change the mode: "/s --root" under a host's environment is the
+// full-screen saver, which ends on input.
+TEST_F(HostE2E, SaverSwitchWithRootIsTheSaverAndEndsOnInput) {
+    Child saver({program_path(), "/s", "--root"}, env(std::to_string(host.id())));
+    const Window w = x.find_window("SAVER Screen", 15s);
+    ASSERT_NE(w, 0u) << saver.err();
+    EXPECT_TRUE(shows(1000, 700, kGreen)) << "the whole screen covered, not the host's window";
+    x.xdotool({"mousemove", "200", "200"});
+    x.xdotool({"mousemove", "300", "300"});
+    ASSERT_TRUE(saver.wait_exit(3s)) << "ended on input";
+    EXPECT_EQ(saver.exit_code(), 0);
 }
 
 TEST_F(HostE2E, EndsWhenTheHostsWindowIsDestroyed) {

@@ -3,6 +3,7 @@
 // host windows, a standard output nobody reads, a pipe in the settings file's place. The
 // program never dies of a signal, never opens a connection, and stays within its memory.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -120,8 +122,28 @@ protected:
     }
 
     // Waits for the saver's start to end, or for the process to end first.
-    bool started(Child& saver) {
-        return eventually([&] { return saver_shown() || !saver.running(); }, 20s) && saver.running();
+    bool started(Child& saver, Ms within = 20s) {
+        return eventually([&] { return saver_shown() || !saver.running(); }, within) && saver.running();
+    }
+
+    // A pointer move or SIGTERM ends the saver within a second, with status 0 and none of
+    // its windows left on the X server.
+    void expect_ended_at_once(Child& saver, bool by_signal, const std::string& what) {
+        const auto asked = std::chrono::steady_clock::now();
+        if (by_signal) {
+            saver.signal(SIGTERM);
+        } else {
+            const std::string to = std::to_string(100 + 7 * ++moves_);
+            x.xdotool({"mousemove", "--sync", to, to});
+        }
+        const auto left = [&] {
+            return std::max(Ms(0), std::chrono::duration_cast<Ms>(asked + 1s - std::chrono::steady_clock::now()));
+        };
+        const bool ended = saver.wait_exit(left());
+        const auto took = std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - asked).count();
+        ASSERT_TRUE(ended) << what << ": still running " << took << " ms after the " << (by_signal ? "signal" : "move");
+        EXPECT_EQ(saver.exit_code(), 0) << what << ": " << saver.err();
+        EXPECT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, left())) << what;
     }
 
     // The saver starts, runs a second with what it was given, stays under the memory bound,
@@ -245,7 +267,7 @@ TEST_F(HostileE2E, AHugeHostWindowCostsNoMoreThanTheScreen) {
         std::vector<std::string> argv{program_path()};
         argv.insert(argv.end(), args.begin(), args.end());
         Child program(argv, env());
-        const char* caption = args[0] == "/p" ? "preview window" : "SAVER Screen";
+        const char* caption = args[0] == "/p" ? "preview window" : "SAVER Screen (hosted)";
         ASSERT_NE(x.find_window(caption, 20s), 0u) << args[0] << ": " << program.err();
         // The cost of a window comes as it is drawn: first the movie's or the preview's
         // picture shows, over the host's grey and the window's own black; what the window
@@ -330,4 +352,94 @@ TEST_F(HostileE2E, ABurstOfTerminationSignalsEndsItCleanly) {
         EXPECT_EQ(saver.exit_code(), 0) << "round " << round << ": " << saver.err();
         ASSERT_TRUE(eventually([&] { return x.find_window("SAVER Screen") == 0; }, 10s));
     }
+}
+
+// Opens that hang (a network share asleep), on every thread the main one included: the
+// saver still shows, and input or a signal ends it at once while the reader is still held.
+TEST_F(HostileE2E, AReaderHeldOnEveryThreadNeverHoldsTheEndUp) {
+    const std::string wav = dir.file("music.wav");
+    make_media(wav, "sine", 5);
+    for (const auto& [what, held] :
+         std::vector<std::pair<std::string, std::string>>{{"movie", movie()}, {"music", wav}})
+        for (const bool by_signal : {false, true}) {
+            const std::string name = what + (by_signal ? ", SIGTERM" : ", pointer");
+            write_settings(dir.path(), {{"MovName", movie()}, {"BgmName", what == "music" ? wav : ""}});
+            auto e = env();
+            e["LD_PRELOAD"] = GLIMMERFEN_SLOW_OPEN;
+            e["GLIMMERFEN_SLOW_OPEN_PATH"] = held;
+            e["GLIMMERFEN_SLOW_OPEN_MS"] = "20000";
+            e["GLIMMERFEN_SLOW_OPEN_ALL_THREADS"] = "1";
+            Child saver({program_path(), "/s"}, e);
+            // Shown while the file is still held: the player gives its start 5 s at most.
+            ASSERT_TRUE(started(saver, 12s)) << name << ": not shown while the file is held " << saver.err();
+            expect_ended_at_once(saver, by_signal, name);
+        }
+}
+
+// SDL's disk driver writing into a pipe: nobody opens it (the device's open waits), or it
+// is opened and never read (the mixer's writes, then its close, wait); a soundfont that is
+// a pipe nobody writes. None of them keeps the saver from showing or from ending.
+TEST_F(HostileE2E, ASoundOutputThatNeverTakesItsSamplesNeverHoldsTheEndUp) {
+    const std::string wav = dir.file("music.wav");
+    make_media(wav, "sine", 5);
+    // One note, a quarter of a second long.
+    const std::string mid = dir.file("note.mid");
+    write_bytes(mid, std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x0C", 22) +
+                         std::string("\0\x90\x3C\x40\x60\x80\x3C\x40\0\xFF\x2F\0", 12));
+    const std::string pipe = dir.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string what, music;
+        std::map<std::string, std::string> env;
+        bool reader;  // the pipe opened by the test and never read
+    } cases[] = {
+        {"a device whose pipe nobody opens", wav, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", pipe}}, false},
+        {"a device whose pipe is never read", wav, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", pipe}}, true},
+        {"a soundfont that is a pipe", mid, {{"SDL_SOUNDFONTS", pipe}}, false},
+    };
+    for (const Case& c : cases)
+        for (const bool by_signal : {false, true}) {
+            const std::string name = c.what + (by_signal ? ", SIGTERM" : ", pointer");
+            write_settings(dir.path(), {{"MovName", movie()}, {"BgmName", c.music}});
+            const int reader = c.reader ? open(pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+            auto e = env();
+            for (const auto& [k, v] : c.env) e[k] = v;
+            Child saver({program_path(), "/s"}, e);
+            ASSERT_TRUE(started(saver, 12s)) << name << ": " << saver.exit_code() << " " << saver.err();
+            // Long enough for the music's start to reach the device and fill the pipe.
+            std::this_thread::sleep_for(1s);
+            expect_ended_at_once(saver, by_signal, name);
+            if (reader >= 0) close(reader);
+        }
+}
+
+// A transport stream's clock starts late, so the player makes its repeat timeline a second
+// time from where the first frame is. A text timeline naming a URL renamed over the movie
+// right after the player's first open is never read: the checked file plays and nothing
+// connects to the listener.
+TEST_F(HostileE2E, AMovieSwappedAfterItsCheckIsNeverFollowed) {
+    Listener listener;
+    const std::string ts = dir.file("late.ts");
+    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "color=c=red:s=160x120:r=25:d=2", "-c:v",
+                   "mpeg2video", "-f", "mpegts", ts}),
+              0);
+    const std::string timeline = dir.file("timeline.txt");
+    const std::string text = "# mpv EDL v0\nhttp://127.0.0.1:" + std::to_string(listener.port()) + "/a.mp4\n";
+    write_bytes(timeline, text);
+    write_settings(dir.path(), {{"MovName", ts}, {"PlaySize", "3"}});
+    auto e = env();
+    e["LD_PRELOAD"] = GLIMMERFEN_SLOW_OPEN;
+    e["GLIMMERFEN_SLOW_OPEN_PATH"] = ts;
+    e["GLIMMERFEN_SLOW_OPEN_SWAP_IN"] = timeline;
+    Child saver({program_path(), "/s"}, e);
+    ASSERT_TRUE(started(saver)) << saver.exit_code() << " " << saver.err();
+    const auto red = [&] { return near_colour(x.grab(512, 384, 1, 1).pixel(0, 0), qRgb(255, 0, 0), 40); };
+    EXPECT_TRUE(eventually(red, 10s)) << "the checked movie plays";
+    // Past the remade timeline and a loop of the movie.
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(red()) << "and goes on playing";
+    std::ifstream now(ts, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(now), {}), text) << "the timeline was renamed over it";
+    EXPECT_EQ(listener.accepted(), 0) << "the saver connected to the listener";
+    expect_ended_at_once(saver, false, "swapped movie");
 }

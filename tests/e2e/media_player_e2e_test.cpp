@@ -142,12 +142,18 @@ TEST_F(PlayerE2E, StretchesThePictureToItsGeometry) {
         Host host(x, {"file", movie, "geometry", std::to_string(c.w), std::to_string(c.h), std::to_string(c.left),
                       std::to_string(c.top), "show"});
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        EXPECT_TRUE(shows(c.left + 2, c.top + 2, kMovie));
-        EXPECT_TRUE(shows(c.left + c.w - 3, c.top + c.h - 3, kMovie));
-        EXPECT_TRUE(shows(c.left - 3, c.top + c.h / 2, kHost));
-        EXPECT_TRUE(shows(c.left + c.w + 2, c.top + c.h / 2, kHost));
-        EXPECT_TRUE(shows(c.left + c.w / 2, c.top - 3, kHost));
-        EXPECT_TRUE(shows(c.left + c.w / 2, c.top + c.h + 2, kHost));
+        const struct Probe {
+            int px, py;
+            QRgb colour;
+        } probes[] = {
+            {c.left + 2, c.top + 2, kMovie},      {c.left + c.w - 3, c.top + c.h - 3, kMovie},
+            {c.left - 3, c.top + c.h / 2, kHost}, {c.left + c.w + 2, c.top + c.h / 2, kHost},
+            {c.left + c.w / 2, c.top - 3, kHost}, {c.left + c.w / 2, c.top + c.h + 2, kHost},
+        };
+        for (const Probe& p : probes)
+            EXPECT_TRUE(shows(p.px, p.py, p.colour))
+                << "at " << p.px << "," << p.py << ": " << std::hex << pixel(p.px, p.py) << std::dec
+                << "; the host said " << host.out();
     }
 }
 
@@ -371,9 +377,17 @@ TEST_F(PlayerE2E, AtTwiceItsSizeTheVisiblePartIsThePictureOfTheWholeRectangle) {
     };
     Xvfb large(1600, 1200);
     Host whole(large, steps(100, 100));
-    ASSERT_TRUE(
-        eventually([&] { return near_colour(large.grab(100 + w / 2, 100 + h / 2, 1, 1).pixel(0, 0), kMark); }, 10s));
-    const QImage reference = large.grab(100, 100, w, h);
+    // The mark alone may be up before the whole rectangle is: the reference is taken once
+    // the rectangle shows the mark and two grabs in a row agree.
+    QImage reference;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QImage shot = large.grab(100, 100, w, h);
+            const bool same = shot == reference && near_colour(shot.pixel(w / 2, h / 2), kMark);
+            reference = shot;
+            return same;
+        },
+        20s));
 
     // Centred as at 200 % (cut on all four sides), and reaching past two edges only, at odd
     // offsets.
@@ -390,10 +404,11 @@ TEST_F(PlayerE2E, AtTwiceItsSizeTheVisiblePartIsThePictureOfTheWholeRectangle) {
         if (seen.contains(mark)) {
             EXPECT_TRUE(shows(mark.x(), mark.y(), kMark, 10s));
         }
+        int differ = 0;
         ASSERT_TRUE(eventually(
             [&] {
                 const QImage shot = x.grab(seen.x(), seen.y(), seen.width(), seen.height());
-                int differ = 0;
+                differ = 0;
                 for (int sy = 0; sy < shot.height(); sy += 3)
                     for (int sx = 0; sx < shot.width(); sx += 3)
                         if (!near_colour(shot.pixel(sx, sy),
@@ -402,7 +417,8 @@ TEST_F(PlayerE2E, AtTwiceItsSizeTheVisiblePartIsThePictureOfTheWholeRectangle) {
                 // Scaling from a cut source may differ along the colour edges, not elsewhere.
                 return differ * 9 < shot.width() * shot.height() / 200;
             },
-            10s));
+            10s))
+            << differ << " of " << seen.width() * seen.height() / 9 << " sampled pixels differ";
     }
 }
 

@@ -37,6 +37,13 @@ protected:
         return saver;
     }
 
+    // A RandR monitor over a part of the screen ("*name" makes it the primary one).
+    static void set_monitor(const Xvfb& x, const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xrandr", "--setmonitor"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ASSERT_EQ(run(argv, x.env()), 0);
+    }
+
     static bool shows(const Xvfb& x, int px, int py, QRgb colour) {
         return eventually([&] { return near_colour(x.grab(px, py, 1, 1).pixel(0, 0), colour); }, 10s);
     }
@@ -84,15 +91,38 @@ TEST_F(MonitorsE2E, AMonitorAddedWhileItRunsIsCovered) {
 
     // A second monitor comes to the right of the first: the screen grows, RandR splits it.
     host.xdotool({"search", "--name", "Xephyr on", "windowsize", "2560", "720"});
-    auto xrandr = [&](const std::vector<std::string>& args) {
-        std::vector<std::string> argv{"xrandr", "--setmonitor"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ASSERT_EQ(run(argv, x.env()), 0);
-    };
-    xrandr({"first", "1280/339x720/190+0+0", "default"});
-    xrandr({"second", "1280/339x720/190+1280+0", "none"});
+    set_monitor(x, {"first", "1280/339x720/190+0+0", "default"});
+    set_monitor(x, {"second", "1280/339x720/190+1280+0", "none"});
     EXPECT_TRUE(eventually([&] { return off_colour(x, 1280, 0, 1280, 720, kGreen) == 0; }, 10s))
         << "the new monitor shows the background";
     expect_picture_on_primary(x);
     EXPECT_TRUE(saver->running());
+}
+
+// A primary monitor that does not start at the desktop's origin: the dialog is centred on
+// it, not on a screen of its size at the origin (which would put it on the other monitor).
+TEST_F(MonitorsE2E, TheDialogIsCentredOnAPrimaryMonitorAwayFromTheOrigin) {
+    Xvfb x(host, {"-resizeable", "-screen", "2280x720"});
+    set_monitor(x, {"left", "1000/265x720/190+0+0", "default"});
+    set_monitor(x, {"*right", "1280/339x720/190+1000+0", "none"});
+    auto e = x.env();
+    e["XDG_CONFIG_HOME"] = dir.path();
+    Child dialog({program_path(), "/c"}, e);
+    const Window w = x.find_window("Glimmerfen Setting", 15s);
+    ASSERT_NE(w, 0u) << dialog.err();
+    ASSERT_TRUE(eventually([&] { return x.viewable(w); }, 10s));
+    XWindowAttributes a{};
+    int left = 0, top = 0;
+    Window child;
+    ASSERT_TRUE(eventually(
+        [&] {
+            XGetWindowAttributes(x.connection(), w, &a);
+            XTranslateCoordinates(x.connection(), w, x.root(), 0, 0, &left, &top, &child);
+            return left >= 1000;
+        },
+        5s))
+        << "dialog at " << left << "," << top;
+    // No window manager here: the window's own rectangle is the outer one.
+    EXPECT_NEAR(left + a.width / 2.0, 1000 + 640, 1);
+    EXPECT_NEAR(top + a.height / 2.0, 360, 1);
 }

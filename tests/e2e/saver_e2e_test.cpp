@@ -193,6 +193,22 @@ double cpu_seconds_over(int pid, Ms span) {
     return static_cast<double>(ticks() - before) / sysconf(_SC_CLK_TCK);
 }
 
+// How often the process's main thread, the user-interface thread, went to sleep over `span`:
+// each of those is one wakeup afterwards.
+long sleeps_over(int pid, Ms span) {
+    auto count = [pid] {
+        std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(f, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+        return -1L;
+    };
+    const long before = count();
+    std::this_thread::sleep_for(span);
+    const long after = count();
+    return before < 0 || after < 0 ? -1 : after - before;
+}
+
 }  // namespace
 
 TEST_P(SaverDpiE2E, WindowAndFullScreenMovieCoverTheScreenExactly) {
@@ -323,14 +339,14 @@ TEST_F(SaverE2E, MovieBoxHasTheShapeTheMovieIsShownAt) {
     }
 }
 
-// A movie on a slow folder or a disk spinning up: its file opens for the video player only
-// after 8 s, when the player has long stopped waiting for its size, and the screen is first
-// laid out with the player's design size (an empty 239 x 179 box). Once the picture comes,
-// the screen is as if the size had come in time.
+// A movie on a slow folder or a disk spinning up: its file opens only after 15 s, when the
+// player has long stopped waiting for its size (5 s), and the screen is first laid out with
+// the player's design size (an empty 239 x 179 box). Once the picture comes, the screen is
+// as if the size had come in time.
 TEST_F(SaverE2E, AMovieThatOpensLateEndsLaidOutAsIfItsSizeHadComeInTime) {
     const std::map<std::string, std::string> slow{{"LD_PRELOAD", GLIMMERFEN_SLOW_OPEN},
                                                   {"GLIMMERFEN_SLOW_OPEN_PATH", movie},
-                                                  {"GLIMMERFEN_SLOW_OPEN_MS", "8000"}};
+                                                  {"GLIMMERFEN_SLOW_OPEN_MS", "15000"}};
     struct Case {
         std::map<std::string, std::string> keys;
         Rect before, after;  // without a caption
@@ -471,6 +487,19 @@ TEST_F(SaverE2E, WithoutInputItKeepsRunning) {
     const auto icons = x.icon_sizes(window);
     ASSERT_FALSE(icons.empty()) << "the window carries the program's icon";
     EXPECT_EQ(icons.front(), std::make_pair(16L, 16L));
+}
+
+// Nothing to play, no clock, no music: only the activity check (twice a second, with its
+// questions to the server) is left to wake the program. Monitors, sleep and the music's end
+// are not looked at on timers (that was some thirty wakeups a second).
+TEST_F(SaverE2E, WithNothingChangingItWakesOnlyForItsActivityCheck) {
+    auto saver = start({{"MovName", dir.file("no-such-movie.mp4")}});
+    ASSERT_TRUE(shows(5, 5, kGreen));
+    std::this_thread::sleep_for(1s);
+    const long sleeps = sleeps_over(saver->pid(), 4s);
+    ASSERT_GE(sleeps, 0) << "the process's status is readable";
+    EXPECT_LT(sleeps, 4 * 8) << sleeps / 4.0 << " wakeups a second";
+    EXPECT_TRUE(saver->running());
 }
 
 TEST_F(SaverE2E, KeyPressEndsItEvenWhenAnotherWindowHasTheFocus) {

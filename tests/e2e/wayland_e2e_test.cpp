@@ -199,15 +199,19 @@ TEST(WaylandOutputsE2E, AnOutputRemovedTakesItsWindowAndThePrimarysLayoutMovesOn
 TEST_F(WaylandE2E, AKeyAMotionOrAClickOnTheBareWindowEndsTheSaver) {
     const struct Case {
         const char* what;
-        std::function<void()> act;
+        std::function<void(Child&)> act;
     } cases[] = {
-        {"a key", [&] { sway.key("Shift_L"); }},
-        {"a one-pixel motion", [&] { sway.move_pointer(1, 0); }},
-        {"a click on the bare window", [&] { sway.click(); }},
+        {"a key", [&](Child&) { sway.key("Shift_L"); }},
+        {"a one-pixel motion", [&](Child&) { sway.move_pointer(1, 0); }},
+        {"a click on the bare window", [&](Child&) { sway.click(); }},
         {"a click on the other output's cover",
-         [&] {
-             sway.pointer_to(kOutW + kBareX, kBareY);  // the motion alone would end it too:
-             sway.click();                             // either way it must end
+         [&](Child& saver) {
+             // The pointer entering another of the saver's windows is no motion: the jump
+             // leaves it running, and the click is what ends it.
+             sway.pointer_to(kOutW + kBareX, kBareY);
+             std::this_thread::sleep_for(1600ms);
+             ASSERT_TRUE(saver.running()) << "the pointer's crossing into the cover ended it";
+             sway.click();
          }},
     };
     for (const Case& c : cases) {
@@ -218,7 +222,7 @@ TEST_F(WaylandE2E, AKeyAMotionOrAClickOnTheBareWindowEndsTheSaver) {
         // pointer is no motion.
         std::this_thread::sleep_for(1600ms);
         ASSERT_TRUE(saver->running()) << saver->err();
-        c.act();
+        c.act(*saver);
         EXPECT_TRUE(saver->wait_exit(10s));
         EXPECT_EQ(saver->exit_code(), 0);
     }
@@ -256,6 +260,8 @@ TEST_F(WaylandE2E, SettingsDialogOpensAndOkSaves) {
     QRect r;
     ASSERT_TRUE(eventually([&] { return !(r = sway.window_rect("Glimmerfen Setting")).isEmpty(); }, 15s))
         << dialog->err();
+    // The compositor finds the program's name and icon in glimmerfen.desktop by this id.
+    EXPECT_EQ(sway.app_id("Glimmerfen Setting"), "glimmerfen");
     // While it is open, another copy ends at once.
     auto saver = run_program({"/s"});
     ASSERT_TRUE(saver->wait_exit(10s));
@@ -273,7 +279,8 @@ TEST_F(WaylandE2E, SettingsDialogOpensAndOkSaves) {
         sway.click();
         closed = dialog->wait_exit(2s);
     }
-    ASSERT_TRUE(closed) << "OK did not close the dialog";
+    ASSERT_TRUE(closed) << "OK did not close the dialog at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                        << r.height() << "; the compositor's tree: " << sway.query("get_tree");
     const std::string saved = read_file(settings_file(dir.path()));
     EXPECT_NE(saved.find("[Option]"), std::string::npos) << saved;
     EXPECT_NE(saved.find("PlaySize=2"), std::string::npos) << saved;

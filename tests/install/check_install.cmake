@@ -18,7 +18,8 @@ foreach(f bin/Glimmerfen.scr bin/glimmerfen share/xscreensaver/config/glimmerfen
           share/icons/hicolor/48x48/apps/glimmerfen.png share/icons/hicolor/128x128/apps/glimmerfen.png
           share/icons/hicolor/256x256/apps/glimmerfen.png share/icons/hicolor/scalable/apps/glimmerfen.svg
           share/man/man6/glimmerfen.6.gz share/man/man6/Glimmerfen.scr.6.gz
-          share/doc/glimmerfen/copyright share/doc/glimmerfen/changelog.gz)
+          share/doc/glimmerfen/copyright share/doc/glimmerfen/changelog.gz
+          lib/systemd/user/glimmerfen-idle.service)
   if(NOT EXISTS "${root}/${f}")
     message(FATAL_ERROR "missing after install: ${f}")
   endif()
@@ -37,6 +38,22 @@ foreach(line "Exec=glimmerfen /c" "Icon=glimmerfen" "Comment=一つの動画を�
     message(FATAL_ERROR "desktop entry lacks ${line}")
   endif()
 endforeach()
+# MATE's theme, and the link in the hack folder where MATE's screen saver finds its savers.
+file(READ "${root}/share/applications/screensavers/glimmerfen.desktop" theme)
+foreach(line "Exec=glimmerfen --root" "Categories=Screensaver;" "Name[ja]=")
+  string(FIND "${theme}" "${line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "MATE's theme lacks ${line}")
+  endif()
+endforeach()
+if(NOT IS_SYMLINK "${root}/libexec/xscreensaver/glimmerfen")
+  message(FATAL_ERROR "libexec/xscreensaver/glimmerfen is not a link to the program")
+endif()
+file(REAL_PATH "${root}/libexec/xscreensaver/glimmerfen" hack)
+file(REAL_PATH "${root}/bin/Glimmerfen.scr" program)
+if(NOT hack STREQUAL program)
+  message(FATAL_ERROR "libexec/xscreensaver/glimmerfen leads to ${hack}, not the program")
+endif()
 file(READ "${root}/share/xscreensaver/config/glimmerfen.xml" xml)
 foreach(piece "<command arg=\"--root\"/>" "一つの動画を繰り返し再生するスクリーンセーバー")
   string(FIND "${xml}" "${piece}" at)
@@ -44,6 +61,28 @@ foreach(piece "<command arg=\"--root\"/>" "一つの動画を繰り返し再生�
     message(FATAL_ERROR "XScreenSaver config lacks ${piece}")
   endif()
 endforeach()
+
+
+# The idle starter's user service: the installed program with the default idle time, tied to
+# the graphical session, and a unit systemd itself accepts (checked against the installed
+# program: the unit's own path is where the package puts it).
+file(READ "${root}/lib/systemd/user/glimmerfen-idle.service" unit)
+foreach(line "ExecStart=/usr/bin/glimmerfen --idle 10" "PartOf=graphical-session.target"
+             "After=graphical-session.target" "WantedBy=graphical-session.target")
+  string(FIND "${unit}" "\n${line}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the user service lacks ${line}:\n${unit}")
+  endif()
+endforeach()
+string(REPLACE "=/usr/bin/" "=${root}/bin/" unit_here "${unit}")
+file(MAKE_DIRECTORY "${WORK_DIR}/unit" "${WORK_DIR}/runtime")
+file(WRITE "${WORK_DIR}/unit/glimmerfen-idle.service" "${unit_here}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${WORK_DIR}/runtime
+                        systemd-analyze --user verify --man=no "${WORK_DIR}/unit/glimmerfen-idle.service"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "systemd-analyze verify finds fault with the user service (${rc}): ${out}${err}")
+endif()
 
 
 # Each picture is the size its folder names.
@@ -99,7 +138,7 @@ foreach(option --help -h --version -V)
       message(FATAL_ERROR "glimmerfen ${option} says: ${out}")
     endif()
   else()
-    foreach(piece "使い方: glimmerfen" "/s" "/p ウィンドウ" "/c" "--root" "--window-id ウィンドウ")
+    foreach(piece "使い方: glimmerfen" "/s" "/p ウィンドウ" "/c" "--root" "--window-id ウィンドウ" "--idle 分")
       string(FIND "${out}" "${piece}" at)
       if(at LESS 0)
         message(FATAL_ERROR "glimmerfen ${option} lacks ${piece}: ${out}")
@@ -108,7 +147,12 @@ foreach(option --help -h --version -V)
   endif()
 endforeach()
 
-execute_process(COMMAND cpack -G DEB -B "${WORK_DIR}/package" --config "${BUILD_DIR}/CPackConfig.cmake"
+# The package is made of what is built. With the build's own Makefile generator, cpack first
+# builds whatever is out of date (its preinstall step), relinking test programs that other
+# tests are running at that moment; the Ninja generator has no such step.
+file(WRITE "${WORK_DIR}/cpack-config.cmake"
+     "include(\"${BUILD_DIR}/CPackConfig.cmake\")\nset(CPACK_CMAKE_GENERATOR \"Ninja\")\n")
+execute_process(COMMAND cpack -G DEB -B "${WORK_DIR}/package" --config "${WORK_DIR}/cpack-config.cmake"
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cpack failed: ${err}")
@@ -119,9 +163,11 @@ if(NOT n EQUAL 1)
   message(FATAL_ERROR "expected one package, found: ${debs}")
 endif()
 
-# What must be there to run, and what only MIDI music needs.
+# What must be there to run, what only MIDI music and a Wayland session need, and the
+# starters it runs under.
 execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
 execute_process(COMMAND dpkg-deb -f ${debs} Recommends OUTPUT_VARIABLE recommends)
+execute_process(COMMAND dpkg-deb -f ${debs} Suggests OUTPUT_VARIABLE suggests)
 foreach(dep libqt6widgets6 libx11-6 libmpv2 libsdl2-mixer-2.0-0 fonts-ipafont-gothic qt6-translations-l10n)
   string(FIND "${depends}" "${dep}" at)
   if(at LESS 0)
@@ -129,9 +175,16 @@ foreach(dep libqt6widgets6 libx11-6 libmpv2 libsdl2-mixer-2.0-0 fonts-ipafont-go
   endif()
 endforeach()
 string(FIND "${depends}" "fluid-soundfont-gm" at)
-if(NOT at LESS 0 OR NOT recommends STREQUAL "fluid-soundfont-gm\n")
-  message(FATAL_ERROR "the soundfont must be recommended, not required: Depends ${depends} Recommends ${recommends}")
+if(NOT at LESS 0 OR NOT recommends STREQUAL "fluid-soundfont-gm, qt6-wayland\n")
+  message(FATAL_ERROR "the soundfont and the Wayland plugin must be recommended, not required: "
+                      "Depends ${depends} Recommends ${recommends}")
 endif()
+foreach(starter xscreensaver xss-lock xautolock swayidle xsecurelock)
+  string(FIND "${suggests}" "${starter}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the package does not suggest ${starter}: ${suggests}")
+  endif()
+endforeach()
 # The changelog's latest entry and the metadata's latest release are this version (nothing
 # else checks that they agree).
 execute_process(COMMAND dpkg-deb -f ${debs} Version OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -165,8 +218,11 @@ string(FIND "${listing}" "./usr/bin/Glimmerfen.scr" at)
 if(NOT at LESS 0)
   string(FIND "${listing}" "./usr/share/doc/glimmerfen/copyright" at)
 endif()
+if(NOT at LESS 0)
+  string(FIND "${listing}" "./usr/lib/systemd/user/glimmerfen-idle.service" at)
+endif()
 if(at LESS 0)
-  message(FATAL_ERROR "package lacks the program or its copyright: ${listing}")
+  message(FATAL_ERROR "package lacks the program, its copyright or its user service: ${listing}")
 endif()
 
 # A Debian packager's check: no error and no warning. Informational tags (the project's

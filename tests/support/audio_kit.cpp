@@ -50,11 +50,12 @@ bool make_tone_wav(const QString& path, int frequency_hz, double seconds) {
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-bool make_tone(const QString& path, int frequency_hz, double seconds) {
+bool make_tone(const QString& path, int frequency_hz, double seconds, const QStringList& codec) {
     QProcess p;
-    p.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                       QString("sine=frequency=%1:duration=%2").arg(frequency_hz).arg(seconds), "-ar", "44100", "-ac",
-                       "2", path});
+    p.start("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i",
+                                  QString("sine=frequency=%1:duration=%2").arg(frequency_hz).arg(seconds), "-ar",
+                                  "44100", "-ac", "2"} +
+                          codec + QStringList{path});
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Test media made on the spot, and the reading of SDL's "disk" audio capture.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +12,9 @@ namespace glimmerfen::testing {
 // A sine tone through ffmpeg (44.1 kHz stereo 16-bit WAV). False when ffmpeg fails.
 bool make_tone_wav(const QString& path, int frequency_hz, double seconds);
 
-// Any format ffmpeg writes, chosen by the path's ending (".ogg", ".flac", ".mp3").
-bool make_tone(const QString& path, int frequency_hz, double seconds);
+// Any format ffmpeg writes, chosen by the path's ending (".ogg", ".flac", ".mp3"), or by
+// `codec` (ffmpeg's output options, "-c:a pcm_f32le" and the like) when given.
+bool make_tone(const QString& path, int frequency_hz, double seconds, const QStringList& codec = {});
 
 // A one-track MIDI file: one sustained organ note of `seconds`, the end of track right at
 // the note's end, 120 beats a minute. All sound stops at the end: no release tail.

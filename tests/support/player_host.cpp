@@ -20,6 +20,7 @@
 // Then it prints "ready TOP PLAYER" (the two X window ids) and runs until killed. A mouse
 // press that reaches the top-level window prints "parent-press X Y".
 #include <QApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
@@ -89,7 +90,11 @@ int main(int argc, char** argv) {
             top.setGeometry(top.screen()->geometry());
         } else if (!std::strcmp(step, "file")) {
             const auto start = std::chrono::steady_clock::now();
+            // The start goes on in the background: the size is told once it is over.
+            QEventLoop settling;
+            QObject::connect(player.get(), &glimmerfen::MediaPlayer::openSettled, &settling, &QEventLoop::quit);
             player->setFileName(QString::fromLocal8Bit(arg(1)));
+            settling.exec();
             const auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
             std::printf("size %d %d ms %lld\n", player->width(), player->height(), static_cast<long long>(ms.count()));

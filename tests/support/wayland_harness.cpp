@@ -25,17 +25,23 @@
 namespace glimmerfen::test {
 namespace {
 
+std::string find_socket(const std::string& dir, const std::string& prefix) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && e.is_socket()) return e.path().string();
+    }
+    return {};
+}
+
+}  // namespace
+
 // The unprivileged account the compositor runs as when the tests run as root (as CI does).
 const char* const kCompositorUser = "glimmerfen-test";
 
-struct Account {
-    uid_t uid;
-    gid_t gid;
-};
-
 // The compositor's account: the test's own when it is not root; otherwise a system account
 // made on first use (useradd serialises itself; a concurrent test may have made it first).
-Account compositor_account() {
+CompositorAccount compositor_account() {
     if (geteuid() != 0) return {geteuid(), getegid()};
     static std::mutex m;
     std::lock_guard lock(m);
@@ -48,17 +54,6 @@ Account compositor_account() {
     }
     throw std::runtime_error("cannot make the compositor's account");
 }
-
-std::string find_socket(const std::string& dir, const std::string& prefix) {
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && e.is_socket()) return e.path().string();
-    }
-    return {};
-}
-
-}  // namespace
 
 std::string virtual_pointer_tool_path() { return GLIMMERFEN_VIRTUAL_POINTER; }
 
@@ -102,14 +97,19 @@ Sway::Sway(const Sway& desk, int outputs, int width, int height) {
     if (!eventually(sized, 30s)) throw std::runtime_error("the nested outputs did not take their sizes: " + query("get_outputs"));
 }
 
-void Sway::start(const std::string& output_config, const std::map<std::string, std::string>& backend) {
-    const Account account = compositor_account();
-    // The compositor's user must reach its config and its runtime folder.
-    chmod(dir_.path().c_str(), 0755);
-    const std::string runtime = dir_.file("runtime");
+std::string compositor_runtime_folder(const TempDir& dir, const CompositorAccount& account) {
+    chmod(dir.path().c_str(), 0755);
+    const std::string runtime = dir.file("runtime");
     std::filesystem::create_directory(runtime);
     if (chown(runtime.c_str(), account.uid, account.gid) != 0) throw std::runtime_error("chown failed");
     chmod(runtime.c_str(), 0700);
+    return runtime;
+}
+
+void Sway::start(const std::string& output_config, const std::map<std::string, std::string>& backend) {
+    const CompositorAccount account = compositor_account();
+    // The compositor's user must reach its config and its runtime folder.
+    const std::string runtime = compositor_runtime_folder(dir_, account);
 
     std::ofstream config(dir_.file("config"));
     // No XWayland: the program must do without an X display. No bar, no wallpaper.
@@ -229,6 +229,11 @@ QRect Sway::window_rect(const std::string& title, const std::string& output) con
     const QRect outer = rect_of(node.value("rect").toObject());
     const QRect inner = rect_of(node.value("window_rect").toObject());
     return {outer.x() + inner.x(), outer.y() + inner.y(), inner.width(), inner.height()};
+}
+
+std::string Sway::app_id(const std::string& title) const {
+    const QJsonObject tree = QJsonDocument::fromJson(QByteArray::fromStdString(query("get_tree"))).object();
+    return find_node(tree, QString::fromStdString(title)).value("app_id").toString().toStdString();
 }
 
 QRect Sway::output_rect(const std::string& output) const {

@@ -4,6 +4,8 @@
 // root, but a desktop never runs as root either), screenshots per output, real keys and a
 // real pointer device.
 #include <QImage>
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +16,17 @@
 namespace glimmerfen::test {
 
 std::string virtual_pointer_tool_path();  // tests/support/virtual_pointer.c, built
+
+// The unprivileged account the test compositors run as: the test's own when it is not root.
+struct CompositorAccount {
+    uid_t uid;
+    gid_t gid;
+};
+CompositorAccount compositor_account();
+
+// Makes `dir` reachable by the compositor's account and a runtime folder inside it that only
+// that account may use, as a session's own; returns the runtime folder's path.
+std::string compositor_runtime_folder(const TempDir& dir, const CompositorAccount& account);
 
 struct OutputSpec {
     std::string name;  // "HEADLESS-1", ... or "WL-1", ... on a desk
@@ -55,6 +68,8 @@ public:
     // rectangle while there is none.
     // Only among the windows on `output` when one is named.
     QRect window_rect(const std::string& title, const std::string& output = {}) const;
+    // The app id of the window titled `title`; empty while there is none.
+    std::string app_id(const std::string& title) const;
     // An output's rectangle in the layout; empty while there is no such output.
     QRect output_rect(const std::string& output) const;
 

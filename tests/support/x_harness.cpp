@@ -172,13 +172,34 @@ Xvfb::Xvfb(int width, int height, int depth, int dpi) {
     start({"Xvfb", "-screen", "0", screen, "-dpi", std::to_string(dpi)}, {});
 }
 
-Xvfb::Xvfb(FarNumber) {
-    // Each test process has numbers of its own, from 1000 on; one still locked (a server
-    // left behind) is passed over.
+namespace {
+
+// Each test process has display numbers of its own, from 1000 on, far from the lowest free
+// ones that -displayfd hands out; each is given out once.
+int next_far_number() {
     static int next = 1000 + static_cast<int>(getpid() % 500) * 100;
+    return next++;
+}
+
+bool display_number_taken(int number) {
+    std::error_code ec;
+    const std::string n = std::to_string(number);
+    return std::filesystem::exists("/tmp/.X" + n + "-lock", ec) || std::filesystem::exists("/tmp/.X11-unix/X" + n, ec);
+}
+
+}  // namespace
+
+std::string unused_display_name() {
+    for (int tries = 0; tries < 100; ++tries)
+        if (const int n = next_far_number(); !display_number_taken(n)) return ":" + std::to_string(n);
+    throw std::runtime_error("no unused display number");
+}
+
+Xvfb::Xvfb(FarNumber) {
+    // A number still locked (a server left behind) is passed over.
     for (int tries = 0;; ++tries) {
         try {
-            start({"Xvfb", ":" + std::to_string(next++), "-screen", "0", "1024x768x24"}, {});
+            start({"Xvfb", ":" + std::to_string(next_far_number()), "-screen", "0", "1024x768x24"}, {});
             return;
         } catch (const std::runtime_error&) {
             if (tries == 20) throw;
@@ -273,6 +294,23 @@ bool Xvfb::viewable(Window window) const {
     return XGetWindowAttributes(display_, window, &a) != 0 && a.map_state == IsViewable;
 }
 
+bool Xvfb::has_focus(Window window) const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    // The toolkit may give the focus to a window inside its top-level one.
+    for (Window w = focus; w != 0 && w != PointerRoot;) {
+        if (w == window) return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(display_, w, &root, &parent, &children, &n)) return false;
+        if (children) XFree(children);
+        if (w == root) return false;
+        w = parent;
+    }
+    return false;
+}
+
 std::vector<std::pair<long, long>> Xvfb::icon_sizes(Window window) const {
     std::vector<std::pair<long, long>> sizes;
     Atom type = 0;
@@ -346,16 +384,28 @@ bool near_colour(QRgb a, QRgb e, int tol) {
            std::abs(qBlue(a) - qBlue(e)) <= tol;
 }
 
-void settle(const Xvfb& x) {
+bool settle(const Xvfb& x, Ms timeout) {
     QImage last = x.grab();
-    eventually(
+    return eventually(
         [&] {
             QImage now = x.grab();
             const bool same = now == last;
             last = now;
             return same;
         },
-        5s);
+        timeout);
+}
+
+std::string readme_code_block(const std::string& marker) {
+    const std::string readme = read_file(GLIMMERFEN_README);
+    const std::size_t at = readme.find(marker);
+    if (at == std::string::npos) return {};
+    const std::string open_fence = "```sh\n";
+    const std::size_t open = readme.find(open_fence, at);
+    const std::size_t close = readme.find("\n```", open);
+    if (open == std::string::npos || close == std::string::npos) return {};
+    const std::size_t begin = open + open_fence.size();
+    return readme.substr(begin, close + 1 - begin);
 }
 
 }  // namespace glimmerfen::test

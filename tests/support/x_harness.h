@@ -101,6 +101,8 @@ public:
     Window find_window(const std::string& name, Ms timeout = 0ms) const;
     // True while `window` is mapped with all its ancestors; false once it is gone.
     bool viewable(Window window) const;
+    // True while the keyboard's focus is `window` or a window inside it: keys typed now go to it.
+    bool has_focus(Window window) const;
     // The width and height of each picture in the window's _NET_WM_ICON, in stored order.
     std::vector<std::pair<long, long>> icon_sizes(Window window) const;
 
@@ -112,6 +114,10 @@ private:
     std::string name_;
     Display* display_ = nullptr;
 };
+
+// A display name on which no server runs, from the same far numbers as Xvfb(FarNumber): for
+// a program that must find no server there. A fixed number could be another run's server.
+std::string unused_display_name();
 
 // Polls `condition` every 20 ms until it holds or the time is up.
 bool eventually(const std::function<bool()>& condition, Ms timeout);
@@ -135,6 +141,10 @@ std::map<std::string, std::string> movie_only_settings(const std::string& movie,
 std::string settings_file(const std::string& config_dir);
 std::string read_file(const std::string& path);
 
+// The shell code block that follows `marker` (an HTML comment) in the README, as a user
+// would copy it; empty when there is none. Tests of a host run the README's own lines.
+std::string readme_code_block(const std::string& marker);
+
 // Test media made by ffmpeg from one of its built-in sources ("color=c=0xff0000:s=320x240",
 // "testsrc=s=160x120", "sine=frequency=440"): a movie of `seconds` in H.264, or, for an
 // audio source, whatever the path's ending names. Throws when ffmpeg fails.
@@ -143,8 +153,9 @@ void make_media(const std::string& path, const std::string& lavfi_source, double
 // Colour helpers for screenshot checks.
 bool near_colour(QRgb actual, QRgb expected, int tolerance = 12);
 
-// Waits (up to 5 s) until two screenshots in a row are the same: painting has finished.
-void settle(const Xvfb& x);
+// Waits until two screenshots in a row are the same: painting has finished. False when the
+// screen was still changing at the end: the caller's test must fail then.
+[[nodiscard]] bool settle(const Xvfb& x, Ms timeout = 10s);
 
 // The [Option] keys of $config/Glimmerfen/Glimmerfen.ini, as the program stored them.
 std::map<std::string, std::string> stored_settings(const std::string& config_dir);

@@ -1,13 +1,14 @@
 #include "startup/app_start.h"
 
-#include <QMap>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "platform/settings_store.h"
 #include "desktop/window_finder.h"
+#include "rules/settings_store.h"
 
 using namespace glimmerfen;
 
@@ -26,13 +27,16 @@ struct FakeWindows : WindowFinder {
 };
 
 struct FakeStore : SettingsStore {
-    QMap<QString, QString> values;
+    std::map<std::string, std::string> values;
     int reads = 0;
-    QString read(const QString& s, const QString& k, const QString& fallback) override {
+    std::string read(const std::string& s, const std::string& k, const std::string& fallback) override {
         ++reads;
-        return values.value(s + "/" + k, fallback);
+        const auto it = values.find(s + "/" + k);
+        return it == values.end() ? fallback : it->second;
     }
-    void save(const QString&, const QString&, const QString&) override { ADD_FAILURE() << "start-up never saves"; }
+    void save(const std::string&, const std::string&, const std::string&) override {
+        ADD_FAILURE() << "start-up never saves";
+    }
     bool flush() override { return false; }
 };
 

@@ -53,11 +53,15 @@ TEST(FontFamilies, AStoredNameFindsItsFamilyUnderAnyOfItsNames) {
         {"IPAゴシック", "IPAGothic"},  // its Japanese name, as fontconfig also calls it
         {"IPA Pゴシック", "IPAPGothic"},
         {"ipagothic", ""},  // names are compared exactly
-        {"System", ""},
         {"", ""},
     };
     for (const Row& r : rows)
         EXPECT_EQ(listed_family_named(QString::fromUtf8(r.stored), listed), QString::fromUtf8(r.entry)) << r.stored;
+    // The stored default names no installed family: it is the desktop's Japanese face.
+    const QString desktop = japanese_ui_family();
+    ASSERT_FALSE(desktop.isEmpty());
+    EXPECT_EQ(listed_family_named("System", listed), listed_family_named(desktop, listed));
+    EXPECT_TRUE(listed.contains(listed_family_named("System", listed))) << desktop.toStdString();
     if (listed.contains("Nimbus Sans")) {
         EXPECT_EQ(listed_family_named("Nimbus Sans [URW ]", listed), "Nimbus Sans") << "a foundry's name of old";
     }

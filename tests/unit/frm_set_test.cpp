@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "option_defaults.h"
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,13 +23,15 @@
 #include <functional>
 #include <vector>
 
+#include "caption_cases.h"
 #include "dialog/colour_box.h"
 #include "dialog/drop_down_list.h"
 #include "dialog/sample_label.h"
+#include "option_defaults.h"
 #include "platform/font_families.h"
 #include "platform/settings_store.h"
 #include "platform/toolkit.h"
-#include "settings/saver_option.h"
+#include "rules/saver_option.h"
 
 using namespace glimmerfen;
 
@@ -57,8 +57,8 @@ class RefusingStore final : public SettingsStore {
 public:
     explicit RefusingStore(int& open_count) : open_(open_count) { ++open_; }
     ~RefusingStore() override { --open_; }
-    QString read(const QString&, const QString&, const QString& fallback) override { return fallback; }
-    void save(const QString&, const QString&, const QString&) override {}
+    std::string read(const std::string&, const std::string&, const std::string& fallback) override { return fallback; }
+    void save(const std::string&, const std::string&, const std::string&) override {}
     bool flush() override { return false; }
 
 private:
@@ -206,7 +206,7 @@ const FieldCase kFieldCases[] = {
     {"LblStr typed", [](SaverOption& o) { o.LblStr = "stored"; },
      [](const FrmSetControls& c) { EXPECT_EQ(c.boxLabel->text(), "stored"); },
      [](const FrmSetControls& c) { c.boxLabel->setText(QString::fromUtf8(" 入力 & typed ")); },
-     [](SaverOption& o) { o.LblStr = QString::fromUtf8(" 入力 & typed "); }},
+     [](SaverOption& o) { o.LblStr = " 入力 & typed "; }},
     {"LblColor and LblBColor", [](SaverOption& o) { o.LblColor = 0x000000ff, o.LblBColor = 0x00ff0000; },
      [](const FrmSetControls& c) {
          EXPECT_EQ(c.Colorbox[1]->back_colour(), 0x000000ff);
@@ -230,11 +230,9 @@ const FieldCase kFieldCases[] = {
     {"LblFontName compared exactly", [](SaverOption& o) { o.LblFontName = "beta serif"; },
      [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), -1); }, nothing,
      [](SaverOption& o) { o.LblFontName = ""; }},
-    {"LblFontName another name of a listed family, kept as stored",
-     [](SaverOption& o) { o.LblFontName = QString::fromUtf8("アルファ"); },
+    {"LblFontName another name of a listed family, kept as stored", [](SaverOption& o) { o.LblFontName = "アルファ"; },
      [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), 0); }, nothing, [](SaverOption&) {}},
-    {"LblFontName another name, then another family picked",
-     [](SaverOption& o) { o.LblFontName = QString::fromUtf8("アルファ"); },
+    {"LblFontName another name, then another family picked", [](SaverOption& o) { o.LblFontName = "アルファ"; },
      [](const FrmSetControls& c) { EXPECT_EQ(c.Combo2->currentIndex(), 0); },
      [](const FrmSetControls& c) { c.Combo2->setCurrentIndex(1); },
      [](SaverOption& o) { o.LblFontName = "Beta Serif"; }},
@@ -295,6 +293,13 @@ TEST_F(FrmSetTest, OpensCentredWithTheCaptionAndFixedSize) {
                           Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(dialog->windowIcon().isNull());
     EXPECT_TRUE(dialog->isVisible());
+    // With no frame around it, the same margin on each side of the primary screen, to the
+    // pixel that the twips' rounding may take.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect at = dialog->geometry();
+    EXPECT_EQ(dialog->screen(), QGuiApplication::primaryScreen());
+    EXPECT_LE(std::abs((at.left() - screen.left()) - (screen.right() - at.right())), 1) << at.x();
+    EXPECT_LE(std::abs((at.top() - screen.top()) - (screen.bottom() - at.bottom())), 1) << at.y();
 }
 
 TEST_F(FrmSetTest, IsCentredByItsOuterSizeWithTheWindowManagersFrame) {
@@ -312,30 +317,20 @@ TEST_F(FrmSetTest, IsCentredByItsOuterSizeWithTheWindowManagersFrame) {
 }
 
 TEST_F(FrmSetTest, SampleTextFollowsTheCheckBoxesAndTheStoredText) {
-    struct Row {
-        std::int16_t date, time, text;
-        const char* stored;
-        QString expected;
-    };
-    const Row rows[] = {
-        {0, 0, 0, "x", ""},
-        {1, 0, 1, "fixed", date() + " fixed"},
-        {0, 1, 1, "", time() + " "},
-        {0, 0, 1, "", ""},
-        {1, 1, 1, " lead", date() + " " + time() + "  lead"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.expected.toStdString());
+    for (const test::CaptionCase& r : test::kCaptionCases) {
+        const QString expected =
+            QString::fromStdString(test::expected_caption(r, date().toStdString(), time().toStdString()));
+        SCOPED_TRACE(expected.toStdString());
         delete dialog.data();
         option = defaults();
         option.Dateflg = r.date;
         option.Timeflg = r.time;
         option.Strflg = r.text;
-        option.LblStr = r.stored;
+        option.LblStr = r.fixed;
         const FrmSetControls& c = open();
-        EXPECT_EQ(c.lbl_Show->text(), r.expected);
+        EXPECT_EQ(c.lbl_Show->text(), expected);
         EXPECT_TRUE(c.lbl_Show->isVisibleTo(dialog));
-        if (r.expected.isEmpty()) {
+        if (expected.isEmpty()) {
             EXPECT_EQ(c.lbl_Show->width(), 0) << "an empty sample shows nothing";
         }
     }
@@ -389,7 +384,7 @@ TEST_F(FrmSetTest, SampleTakesTheChosenFontStyleAndStoredColours) {
     ASSERT_FALSE(fonts.isEmpty());
     option.Strflg = 1;
     option.LblStr = "Sample";
-    option.LblFontName = fonts.last();
+    option.LblFontName = fonts.last().toStdString();
     option.LblFontSize = 20;
     option.LblFontBold = 1;
     option.LblFontItalic = 1;
@@ -594,6 +589,30 @@ TEST_F(FrmSetTest, ControlsCarryTheirTipsTheirTabOrderAndTheirRanges) {
     EXPECT_FALSE(c.Combo1->isEditable());
     EXPECT_FALSE(c.Combo2->isEditable());
     for (QPushButton* b : {c.Command1, c.Command2}) EXPECT_FALSE(b->isDefault() || b->autoDefault());
+
+    // The tab order as the dialog's table numbers its controls, across the frames: Tab from
+    // the first stop visits every stop once and comes round to it; Shift+Tab goes back the
+    // same way. Frames, labels, the colour boxes and the sample are never stops.
+    const QStringList order = QString(
+                                  "Opt(1) Command1 Command2 boxBgm Command3 Command4 boxMov HScroll1 Check1 "
+                                  "Check2 Check3 Check4 boxLabel Combo1 Combo2 Check5 Check6 Option1(3)")
+                                  .split(' ');
+    ASSERT_EQ(on_index(c.Opt), 1);
+    ASSERT_EQ(on_index(c.Option1), 3);
+    ASSERT_NE(dialog->focusWidget(), nullptr);
+    const auto walk = [&](Qt::KeyboardModifiers mods) {
+        QStringList seen{dialog->focusWidget()->objectName()};
+        for (int i = 0; i < order.size(); ++i) {
+            QKeyEvent tab(QEvent::KeyPress, mods ? Qt::Key_Backtab : Qt::Key_Tab, mods);
+            QApplication::sendEvent(dialog->focusWidget(), &tab);
+            seen << dialog->focusWidget()->objectName();
+        }
+        return seen.join(' ').toStdString();
+    };
+    EXPECT_EQ(walk(Qt::NoModifier), (order.join(' ') + ' ' + order.front()).toStdString());
+    QStringList back{order.front()};
+    for (auto it = order.crbegin(); it != order.crend(); ++it) back << *it;
+    EXPECT_EQ(walk(Qt::ShiftModifier), back.join(' ').toStdString());
 }
 
 namespace {

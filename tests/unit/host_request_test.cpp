@@ -24,6 +24,10 @@ TEST(HostRequest, WindowsTheHostsHandOver) {
         {{"--window-id", "-5"}, nullptr, true, std::nullopt},
         {{"/s"}, "0x400008", false, std::nullopt},    // the program's own switches stay as they are
         {{"/p", "1234"}, nullptr, false, std::nullopt},
+        {{"/s", "--root"}, "0x400008", false, std::nullopt},  // whatever follows the switch
+        {{"/S", "-window-id", "77"}, nullptr, false, std::nullopt},
+        {{"/c", "--window-id=77"}, nullptr, false, std::nullopt},
+        {{"/x", "--root"}, nullptr, false, std::nullopt},  // ends without a window, as /x does
         {{}, "0x400008", false, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings record as an empty store gives it, written out by hand so that tests check
 // the reading code against the documented defaults rather than against itself.
-#include "settings/saver_option.h"
+#include "rules/saver_option.h"
 
 inline glimmerfen::SaverOption documented_defaults() {
     glimmerfen::SaverOption o;

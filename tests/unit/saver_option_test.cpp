@@ -1,19 +1,18 @@
-#include "settings/saver_option.h"
+#include "rules/saver_option.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include "option_defaults.h"
 #include <sys/stat.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <csignal>
 #include <cstdlib>
 
+#include "option_defaults.h"
 #include "platform/settings_store.h"
 
 using namespace glimmerfen;
@@ -51,7 +50,7 @@ TEST_F(SaverOptionTest, EmptyStoreGivesTheDefaults) {
 TEST_F(SaverOptionTest, SaveThenLoadGivesEveryFieldBack) {
     SaverOption o;
     o.PlaySize = 3;
-    o.BgmName = QString::fromUtf8("/home/u/音楽/a, \"b\".mid");
+    o.BgmName = "/home/u/音楽/a, \"b\".mid";
     o.MovName = "  padded movie.mp4  ";
     o.BGColor = 0x00123456;
     o.MovVol = -1000;
@@ -59,7 +58,7 @@ TEST_F(SaverOptionTest, SaveThenLoadGivesEveryFieldBack) {
     o.Dateflg = 1;
     o.Timeflg = 1;
     o.Strflg = 1;
-    o.LblStr = QString::fromUtf8("@start & 日本語; x=y [Option] \\ end");
+    o.LblStr = "@start & 日本語; x=y [Option] \\ end";
     o.LblColor = -1;
     o.LblBColor = -2147483647 - 1;
     o.LblFontSize = -32768;
@@ -181,9 +180,9 @@ TEST_F(SaverOptionTest, AFolderWhereTheFileShouldBe) {
 
 TEST_F(SaverOptionTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
     SaverOption a = defaults(), b = defaults();
-    a.LblStr = QString(200000, 'a');  // large, so that a kill often lands inside a write
+    a.LblStr = std::string(200000, 'a');  // large, so that a kill often lands inside a write
     a.PlaySize = 0;
-    b.LblStr = QString(200000, 'b');
+    b.LblStr = std::string(200000, 'b');
     b.PlaySize = 2;
     {
         IniSettingsStore store(path());

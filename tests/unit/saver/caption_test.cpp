@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "caption_cases.h"
 #include "saver/caption_label.h"
 #include "saver/caption_text.h"
 
@@ -10,34 +11,16 @@ using namespace glimmerfen;
 TEST(CaptionText, EveryFlagCombinationWithAFixedClock) {
     const QDateTime at(QDate(2026, 3, 4), QTime(5, 6, 7));
     const QLocale c_locale = QLocale::c();
-    struct Case {
-        int d, t, s;
-        const char* lbl;
-        const char* out;
-    } cases[] = {
-        {0, 0, 0, "txt", ""},
-        {1, 0, 0, "txt", "2026/03/04"},
-        {0, 1, 0, "txt", "05:06:07"},
-        {0, 0, 1, "txt", "txt"},
-        {1, 1, 0, "txt", "2026/03/04 05:06:07"},
-        {1, 0, 1, "txt", "2026/03/04 txt"},
-        {0, 1, 1, "txt", "05:06:07 txt"},
-        {1, 1, 1, "txt", "2026/03/04 05:06:07 txt"},
-        {2, 0, -1, "", "2026/03/04 "},  // any non-zero flag is on; empty text keeps its space
-        {0, 0, 1, "", ""},
-        {1, 0, 1, " lead", "2026/03/04  lead"},
-        {0, 0, 1, "a&b&&c", "a&b&&c"},  // the text is kept; the label draws the ampersands
-    };
-    for (const Case& c : cases) {
+    for (const test::CaptionCase& c : test::kCaptionCases) {
         SaverOption o;
-        o.Dateflg = static_cast<std::int16_t>(c.d);
-        o.Timeflg = static_cast<std::int16_t>(c.t);
-        o.Strflg = static_cast<std::int16_t>(c.s);
-        o.LblStr = QString::fromUtf8(c.lbl);
+        o.Dateflg = c.date;
+        o.Timeflg = c.time;
+        o.Strflg = c.text;
+        o.LblStr = c.fixed;
         EXPECT_EQ(caption_text(
                       o, [&] { return at; }, c_locale),
-                  QString::fromUtf8(c.out))
-            << c.d << c.t << c.s << " '" << c.lbl << "'";
+                  QString::fromStdString(test::expected_caption(c, "2026/03/04", "05:06:07")))
+            << c.date << c.time << c.text << " '" << c.fixed << "'";
     }
 }
 

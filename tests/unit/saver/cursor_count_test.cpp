@@ -1,4 +1,4 @@
-#include "saver/cursor_count.h"
+#include "rules/cursor_count.h"
 
 #include <gtest/gtest.h>
 

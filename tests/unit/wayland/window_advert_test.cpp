@@ -76,9 +76,20 @@ TEST_F(WindowAdvertTest, AKilledOwnerLeavesNothingThatBlocks) {
 }
 
 TEST_F(WindowAdvertTest, NoRuntimeFolderMeansNoAnnouncement) {
-    // The runtime folder is not a folder: nothing can be announced, and nothing blocks.
+    // The runtime folder is not a folder: nothing is announced, and nothing blocks. The
+    // toolkit then falls back to a folder it makes in the temporary folder, one per user and
+    // shared by all the user's processes: a temporary folder of this test's own keeps other
+    // tests' and programs' announcements out of it.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
     qputenv("XDG_RUNTIME_DIR", "/dev/null/none");
+    const QString file = WindowAdvert::file_for(kCaption);
+    EXPECT_TRUE(file.isEmpty() || file.startsWith(tmp.path() + '/')) << file.toStdString();
     EXPECT_EQ(WindowAdvert::holder(kCaption), 0u);
+    EXPECT_EQ(AdvertisedWindowFinder().FindWindowA(nullptr, "SAVER Screen"), 0u);
+    tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
 }
 
 TEST_F(WindowAdvertTest, WhatStandsUnderTheLockFilesNameIsNeverWrittenOrWaitedOn) {

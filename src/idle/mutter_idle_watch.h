@@ -1,0 +1,36 @@
+#pragma once
+// GNOME's compositor tells its idle times over the session bus (org.gnome.Mutter.IdleMonitor):
+// an idle watch fires once per idle period, a user-active watch once at the next input.
+#include <QDBusConnection>
+#include <cstdint>
+
+#include "idle_watch.h"
+
+class QDBusPendingCall;
+
+namespace glimmerfen {
+
+class MutterIdleWatch final : public IdleWatch {
+    Q_OBJECT
+public:
+    // The well-known name whose presence on the session bus says that this watch works.
+    static constexpr const char* service = "org.gnome.Mutter.IdleMonitor";
+
+    explicit MutterIdleWatch(QDBusConnection bus, QObject* parent = nullptr);
+    ~MutterIdleWatch() override;
+    void start(std::chrono::milliseconds after) override;
+
+private slots:
+    void watch_fired(uint id);
+
+private:
+    // Calls `method` without waiting; the watch id it answers goes to `*id`.
+    void add_watch(const char* method, std::uint64_t interval, uint* id);
+    void remove_watch(uint id);
+
+    QDBusConnection bus_;
+    uint idle_id_ = 0;
+    uint active_id_ = 0;
+};
+
+}  // namespace glimmerfen

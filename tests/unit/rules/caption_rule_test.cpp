@@ -1,0 +1,56 @@
+#include "rules/caption_rule.h"
+
+#include <gtest/gtest.h>
+
+#include "caption_cases.h"
+
+using namespace glimmerfen;
+using glimmerfen::test::expected_caption;
+using glimmerfen::test::kCaptionCases;
+
+TEST(CaptionRule, PiecesInOrderJoinedBySingleSpaces) {
+    auto date = [] { return std::string("2026/12/18"); };
+    auto time = [] { return std::string("15:04:05"); };
+    for (const auto& c : kCaptionCases)
+        EXPECT_EQ(build_caption({c.date != 0, c.time != 0, c.text != 0}, date, time, c.fixed),
+                  expected_caption(c, date(), time()))
+            << c.date << c.time << c.text << " '" << c.fixed << "'";
+}
+
+TEST(CaptionRule, ClockIsReadOnlyForShownPieces) {
+    int reads = 0;
+    auto counting = [&] {
+        ++reads;
+        return std::string("x");
+    };
+    build_caption({false, false, true}, counting, counting, "t");
+    EXPECT_EQ(reads, 0);
+    build_caption({true, true, false}, counting, counting, "t");
+    EXPECT_EQ(reads, 2);
+}
+
+TEST(CaptionRule, StoredFlagsAreOnWhenNotZero) {
+    SaverOption o;
+    o.Dateflg = -1;
+    o.Strflg = 2;
+    const CaptionPieces on = caption_pieces(o);
+    EXPECT_TRUE(on.date);
+    EXPECT_FALSE(on.time);
+    EXPECT_TRUE(on.text);
+}
+
+TEST(ClockPattern, PiecesPaddedAndSeparatorsOfTheLocale) {
+    struct Case {
+        ClockReading when;
+        const char* pattern;
+        ClockSeparators separators;
+        const char* out;
+    } cases[] = {
+        {{2026, 3, 4, 5, 6, 7}, "yyyy/mm/dd", {}, "2026/03/04"},
+        {{2026, 3, 4, 5, 6, 7}, "hh:mm:ss", {}, "05:06:07"},  // "mm" after "hh" is the minute
+        {{987, 12, 31, 23, 59, 58}, "YYYY/MM/DD HH:NN:SS", {".", "."}, "0987.12.31 23.59.58"},
+        {{2026, 1, 2, 3, 4, 5}, "dd/mm/yyyy", {"／", "時"}, "02／01／2026"},  // UTF-8 separators
+        {{2026, 1, 2, 3, 4, 5}, "ss 日 x", {}, "05 日 x"},                    // other text stands
+    };
+    for (const Case& c : cases) EXPECT_EQ(format_by_pattern(c.when, c.pattern, c.separators), c.out) << c.pattern;
+}
