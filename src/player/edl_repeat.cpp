@@ -11,6 +11,13 @@ constexpr double kStartTolerance = 0.001;
 // How far before a late first frame a segment starts: a seek to exactly a stream's first
 // time may land on the key frame after it.
 constexpr double kLeadIn = 0.001;
+// Sound this much shorter than the picture (its last packet's rounding) makes each pass
+// at most this much shorter; more than that and the timeline's passes follow the sound.
+constexpr double kSoundShortfall = 0.02;
+
+// Added to a rewind's early start: the key frame before the first may lie a little
+// earlier still, and decoding from further back only costs a few frames' work.
+constexpr double kSeekMargin = 0.1;
 
 // Seconds as EDL reads them, with a point whatever the locale.
 std::string seconds(double s) {
@@ -35,21 +42,21 @@ std::string edl_repeat_url(const std::string& path, int count, std::optional<Edl
     return url;
 }
 
-std::optional<EdlSpan> edl_frame_span(std::string_view file_format, double first_frame_time, double timeline_duration,
-                                      int count) {
-    // Segments from zero: a frame is at its own time on the timeline, and each segment ran
-    // to the end mpv worked out, the announced start plus the announced duration.
-    const double first = first_frame_time;
-    if (count < 1 || std::fabs(first) <= kStartTolerance) return std::nullopt;
-    double end = timeline_duration / count;
-    constexpr std::string_view timeline = "edl/";
-    if (file_format.substr(0, timeline.size()) == timeline) file_format.remove_prefix(timeline.size());
-    // Matroska's duration (mpv reads that container itself) already counts from zero, so
-    // the start, where the first frame is, is in that end twice.
-    if (file_format == "mkv") end -= first;
-    const double length = end - first;
-    if (!(length > 0)) return std::nullopt;
-    return EdlSpan{first - kLeadIn, length};
+RepeatPlan plan_repeat(const std::optional<MovieStreams>& streams) {
+    using Way = RepeatPlan::Way;
+    if (!streams) return {};
+    if (!streams->has_picture) return {Way::timeline, std::nullopt};
+    const std::optional<StreamSpan>& picture = streams->picture;
+    if (!picture) return {Way::by_bytes, std::nullopt};
+    if (!(picture->end > picture->first)) return {};
+    const bool at_zero = std::fabs(picture->first) <= kStartTolerance;
+    const EdlSpan span = at_zero ? EdlSpan{0, picture->end}
+                                 : EdlSpan{picture->first - kLeadIn, picture->end - picture->first};
+    const double decode_lead = picture->first - picture->first_decode;
+    if (!at_zero && streams->seeks_by_search && picture->frame > 0 && decode_lead > 1.5 * picture->frame)
+        return {Way::loop_file, std::nullopt, decode_lead + kSeekMargin};
+    if (streams->sound && streams->sound->end < picture->end - kSoundShortfall) return {Way::one_segment, span};
+    return {Way::timeline, span};
 }
 
 }  // namespace glimmerfen

@@ -3,20 +3,28 @@
 // intervals too long each time it rewinds, while the joins between the segments of an EDL
 // timeline that lists the same file again and again play on the normal frame clock.
 //
-// A segment is only as exact as its start and length. Left to mpv, they come from the
-// file's announced start time and duration, which are wrong for files whose timestamps do
-// not start at zero, each container its own way: MPEG programme and transport streams
-// start on a running clock (0.5 s, 1.4 s, anywhere) and a seek to exactly that time lands
-// on a later key frame; Matroska counts its duration from zero, not from the first frame;
-// an MP4 edit list that delays the picture is counted in the length. A timeline built on
-// those loses the start of every pass or holds its last frame for seconds (and loop-file
-// on the bare file drops the first or the last frame at each rewind). So the timeline is
-// first built from time zero, where the first frame shows when the file starts later;
-// a file that does is listed again with the span its frames really take, from just
-// before its first frame.
+// A segment is only as exact as its start and length, and those come from the file's
+// packets (movie_streams.h), never from what its header announces: timestamps that start
+// on a running clock (MPEG streams), an offset (Matroska), an edit list (MP4), a header
+// that understates the length (ASF) or leaves it out (a raw stream cut with -c copy). A
+// segment runs from just before the picture's first frame to the end of its last.
+//
+// Where a timeline of many segments cannot repeat a file frame for frame, loop-file
+// rewinds it instead, whose seam (the last frame up some 15-20 ms longer) is the lesser
+// fault:
+//  - sound that ends before the picture: the next segment's sound follows at once, the
+//    picture is timed to it and races through the rest of every pass from the second on.
+//    One segment over the picture's span is rewound;
+//  - a picture whose first frame is decoded two frames or more before it is shown
+//    (B-frames) in a container that seeks by searching its packets' times (MPEG streams):
+//    a segment starting just before that frame came out empty, one starting at its decode
+//    time showed late. The file itself is rewound, its seek started that much earlier;
+//  - packets without times, whose length cannot be told (a raw stream): the file itself,
+//    rewound at its end by a seek to its first byte, as a seek to a time finds none.
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "movie_streams.h"
 
 namespace glimmerfen {
 
@@ -39,11 +47,22 @@ struct EdlSpan {
 // An empty path or a count below 1 gives an empty string.
 std::string edl_repeat_url(const std::string& path, int count, std::optional<EdlSpan> span = std::nullopt);
 
-// What the timeline from time zero showed once its first frame was up: mpv's file format
-// ("edl/mkv"), that frame's time and the timeline's duration (count segments). Empty when
-// the first frame came at zero and the timeline is exact as it is; otherwise the span of
-// the file's frames, starting just before the first so that a seek lands on it.
-std::optional<EdlSpan> edl_frame_span(std::string_view file_format, double first_frame_time, double timeline_duration,
-                                      int count);
+// How one file is repeated.
+struct RepeatPlan {
+    enum class Way {
+        timeline,     // kEdlRepeats segments over `span`, or from time zero where it is empty
+        one_segment,  // one segment over `span`, rewound by loop-file
+        loop_file,    // the file itself, rewound by loop-file
+        by_bytes,     // the file itself, rewound at its end by a seek to its first byte
+    } way = Way::loop_file;
+    std::optional<EdlSpan> span;
+    // How much earlier than the file's start its rewind seeks, in seconds.
+    double seek_lead = 0;
+};
+
+// The repeat for a file as its packets tell it. A file that could not be measured is
+// repeated by loop-file (mpv may still play it); one without a picture by the timeline from
+// zero, as sound has no frames to lose.
+RepeatPlan plan_repeat(const std::optional<MovieStreams>& streams);
 
 }  // namespace glimmerfen

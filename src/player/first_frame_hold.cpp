@@ -2,7 +2,6 @@
 // exact (edl_repeat.h).
 #include <mpv/client.h>
 
-#include <optional>
 #include <string_view>
 
 #include "edl_repeat.h"
@@ -27,18 +26,24 @@ MpvAnswer MediaPlayer::Impl::load(const std::string& url) {
     return answer;
 }
 
-// Called with the first frame of the timeline from time zero up, paused there: time-pos
-// is that frame's time (while playing on, it would already be a later one's). A file
-// whose frames start later is listed again with the span they take, once, at the start.
+// Called with the file's first frame up, paused there. Once its streams are measured too, or
+// their measurement is given up, the repeat is chosen: a timeline made for it replaces the
+// file, once, at the start.
 void MediaPlayer::Impl::check_timeline() {
-    double first = 0, duration = 0;
-    std::optional<EdlSpan> span;
-    if (mpv_get_property(mpv.get(), "time-pos", MPV_FORMAT_DOUBLE, &first) >= 0 &&
-        mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &duration) >= 0)
-        span = edl_frame_span(string_property(mpv.get(), "file-format"), first, duration, kEdlRepeats);
-    // Where mpv does not take the new timeline, the first one plays on: its seam shows, no
-    // more.
-    if (span && load(edl_repeat_url(path, kEdlRepeats, span)).ok()) {
+    first_frame_up = true;
+    if (!streams) {
+        wait_for_streams();  // the measurement, when it comes in time, chooses
+        return;
+    }
+    const RepeatPlan plan = plan_repeat(*streams);
+    // Set for every file: the option outlasts the file it was set for.
+    accepted(set_double(mpv.get(), "hr-seek-demuxer-offset", plan.seek_lead), "動画の繰り返しで最初のこまが出ないことがあります。");
+    const int segments = plan.way == RepeatPlan::Way::timeline ? kEdlRepeats : 1;
+    // Where mpv does not take the timeline, the file plays on by loop-file: its seam shows,
+    // no more.
+    if (plan.way == RepeatPlan::Way::by_bytes) {
+        rewind_by_bytes();
+    } else if (plan.way != RepeatPlan::Way::loop_file && load(edl_repeat_url(path, segments, plan.span)).ok()) {
         start = Start::remade;
         return;
     }

@@ -17,7 +17,6 @@
 #include <future>
 #include <string>
 
-#include "edl_repeat.h"
 #include "frame_renderer_choice.h"
 #include "media_player_impl.h"
 #include "mpv_handle.h"
@@ -137,6 +136,12 @@ MediaPlayer::~MediaPlayer() {
     // handler back as it closes, which the program's X11 layer turns into its own); (3) QWidget then destroys the native window and
     // drops any wakeup events still queued for this object. A handle never used has no
     // window and no callback: it is closed as soon as it is made.
+    {
+        // No measurement is posted to a control that is going, and its worker stops reading.
+        std::lock_guard hold(impl_->mailbox->lock);
+        impl_->mailbox->target = nullptr;
+    }
+    impl_->forget_repeat();
     if (impl_->making.valid()) impl_->making.get();
     if (!impl_->mpv) return;
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
@@ -175,6 +180,8 @@ void MediaPlayer::setFileName(const QString& path) {
     const WId window = own_window ? (impl_->viewport ? impl_->viewport->winId() : winId()) : 0;
     impl_->file = path;
     const std::uint64_t ticket = impl_->begin_start();
+    // A measurement still running is for the file before: its worker stops reading.
+    impl_->forget_repeat();
     // An empty name plays nothing and the control keeps the size it had. An absolute path
     // can never be taken for a protocol ("http://...", "av://...").
     const std::string absolute =
@@ -209,6 +216,7 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->mpv) impl_->drain();
         return true;
     }
+    if (impl_->take_streams(e)) return true;
     if (e->type() == render_update_event_type()) {
         // On GL, drawn at the surface's next update where it is seen; in memory, rendered when painted,
         // and painted only while the control is on the screen.

@@ -4,21 +4,26 @@
 //   media_player.cpp       the widget: making, settings, events, painting, the renderers
 //   first_frame_hold.cpp   loading a file, and its start held on the first frame
 //   natural_size_wait.cpp  mpv's events, the checked file handed over, its natural size
+//   repeat_choice.cpp      the file's streams measured off this thread, and its repeat chosen
 //   mpv_window.cpp         mpv's window and the visible part of the player it shows
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gl_frame_renderer.h"
 #include "media_player.h"
 #include "movie_opener.h"
+#include "movie_streams.h"
 #include "mpv_answer.h"
 #include "mpv_handle.h"
 #include "software_frame_renderer.h"
@@ -41,9 +46,9 @@ struct MediaPlayer::Impl {
     bool paused = false;
     QString file;
     // The file set last as mpv opens it: a path that reopens `movie`, the descriptor of the
-    // file as it was checked (movie_head.h). Its first timeline, from time zero, waits
-    // paused on its first frame until that frame's time has told whether it is exact; a
-    // timeline made again from that time waits for its own first frame.
+    // file as it was checked (movie_head.h). It is first played itself and waits paused on
+    // its first frame until its streams are measured (for a moment at most); a timeline
+    // made from them then waits for its own first frame.
     std::string path;
     enum class Start { playing, checking, remade } start = Start::playing;
     // The file set last is checked off this thread; results for an older ticket are stale.
@@ -58,6 +63,24 @@ struct MediaPlayer::Impl {
     bool only_container_told = false;
     bool settled = true;
     QTimer start_wait;
+    // The measuring of the file set last: which one (measurements of earlier files are
+    // stale), whether its first frame is up, what the measurement said, and the flag that
+    // stops the worker reading once the measurement is no longer wanted.
+    std::uint64_t repeat_generation = 0;
+    bool first_frame_up = false;
+    std::optional<std::optional<MovieStreams>> streams;
+    std::shared_ptr<std::atomic<bool>> measuring_cancelled;
+    // The file plays on at its end and is rewound from here when mpv says it got there
+    // (RepeatPlan::Way::by_bytes).
+    bool rewinds_by_bytes = false;
+    // Where a measurement is posted: the worker posts under the lock, and the control
+    // clears the target under it before it goes.
+    struct Mailbox {
+        explicit Mailbox(QObject* to) : target(to) {}
+        std::mutex lock;
+        QObject* target;
+    };
+    std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>(&self);
     // The playlist entry of the file set last; events of an entry it replaced are stale.
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
@@ -90,6 +113,14 @@ struct MediaPlayer::Impl {
     void check_timeline();
     void hold_first_frame(bool hold);
     void set_pause(bool on);
+
+    // repeat_choice.cpp
+    void forget_repeat();
+    void start_measuring();
+    void wait_for_streams();
+    bool take_streams(QEvent* e);  // true when it was the measurement
+    bool rewind_by_bytes();
+    void end_reached(const mpv_event_property& p);
 
     // natural_size_wait.cpp
     // A new file's start: earlier checks and events are stale from now on. Its ticket.

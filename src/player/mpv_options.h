@@ -48,7 +48,8 @@ inline constexpr std::array kMpvOptions{
     MpvOption{"video-unscaled", "yes"},
     MpvOption{"video-align-x", "-1"},
     MpvOption{"video-align-y", "-1"},
-    // PlayCount 0 and AutoRewind: the timeline (a repeating EDL) starts again at its end.
+    // PlayCount 0 and AutoRewind: the timeline (a repeating EDL), or the file where a
+    // timeline cannot repeat it (edl_repeat.h), starts again at its end.
     MpvOption{"loop-file", "inf"},
     // Otherwise mpv keeps resetting the X idle timer, and a screen-saver host such as
     // xss-lock or XScreenSaver never lets the display sleep.

@@ -29,6 +29,10 @@ inline MpvAnswer set_double(mpv_handle* mpv, const char* name, double value) {
     return {name, mpv_set_property(mpv, name, MPV_FORMAT_DOUBLE, &value)};
 }
 
+inline MpvAnswer set_string(mpv_handle* mpv, const char* name, const char* value) {
+    return {name, mpv_set_property_string(mpv, name, value)};
+}
+
 inline MpvAnswer set_flag(mpv_handle* mpv, const char* name, bool on) {
     int flag = on ? 1 : 0;
     return {name, mpv_set_property(mpv, name, MPV_FORMAT_FLAG, &flag)};

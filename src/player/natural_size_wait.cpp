@@ -9,7 +9,6 @@
 #include <cmath>
 #include <utility>
 
-#include "edl_repeat.h"
 #include "media_player_impl.h"
 #include "movie_head.h"
 #include "mpv_properties.h"
@@ -45,13 +44,17 @@ void MediaPlayer::Impl::opened(MovieOpened& checked) {
         settle();
         return;
     }
+    // Anything the file before left of its repeat while this one was checked is stale too.
+    forget_repeat();
     hold_first_frame(true);
     // A file mpv does not take is as one that cannot be played: the previous one stops too.
-    if (!accepted(load(edl_repeat_url(path, kEdlRepeats)), kNoMovie)) {
+    // The file itself plays first; its repeat is chosen once its streams are measured.
+    if (!accepted(load(path), kNoMovie)) {
         stop();
         settle();
         return;
     }
+    start_measuring();
 }
 
 std::uint64_t MediaPlayer::Impl::begin_start() {
@@ -167,6 +170,9 @@ MediaPlayer::Impl::Seen MediaPlayer::Impl::handle(const mpv_event& e) {
             apply_crop();
             return seen;
         }
+        case MPV_EVENT_PROPERTY_CHANGE:
+            end_reached(*static_cast<const mpv_event_property*>(e.data));
+            return Seen::nothing;
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<const mpv_event_end_file*>(e.data);
             return end->playlist_entry_id == entry ? Seen::file_ended : Seen::nothing;

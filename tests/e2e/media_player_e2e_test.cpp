@@ -4,7 +4,9 @@
 #include <mpv/client.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -439,6 +441,8 @@ namespace {
 // as a real movie's frames do, so each carries its own timestamp.
 constexpr int kNumberedFrames = 25;
 constexpr int kFrameMs = 40;
+const std::string kNumberedSource =
+    "color=c=black:s=160x120:r=25:d=1,geq=lum='if(lt(Y,40),random(0)*255,16+8*N)':cb=128:cr=128";
 
 // The number of the frame on the screen at a grey pixel; -1 for anything else.
 int frame_number(QRgb p) {
@@ -450,20 +454,78 @@ int frame_number(QRgb p) {
 
 struct Flip {
     int frame;
-    std::chrono::steady_clock::time_point at;
+    std::chrono::steady_clock::time_point at;    // first seen
+    std::chrono::steady_clock::time_point last;  // last seen
 };
+
+using Clock = std::chrono::steady_clock;
+
+// Frames a change from `from` to `to` moves on: 1 for the next, more for frames not seen.
+int advance(int from, int to) { return ((to - from) % kNumberedFrames + kNumberedFrames) % kNumberedFrames; }
+
+// The numbered frames on the screen at (80, 90) from the first frame 0 seen, each time the
+// number changes, until `passes` passes and the first two frames of the next have gone by
+// (or 15 s). The first sighting may be the black of the control before the movie, or the
+// file's first frame held while its repeat is chosen: its time up says nothing.
+std::vector<Flip> watch_passes(const Xvfb& x, int passes) {
+    auto frame_up = [&] { return frame_number(x.grab(80, 90, 1, 1).pixel(0, 0)); };
+    if (!eventually([&] { return frame_up() == 0; }, 10s)) return {};
+    const auto first = Clock::now();
+    std::vector<Flip> flips{{0, first, first}};
+    const auto end = first + 15s;
+    const int wanted = passes * kNumberedFrames + 1;
+    for (int moved = 0; moved < wanted && Clock::now() < end;) {
+        const int n = frame_up();
+        const auto now = Clock::now();
+        if (n == flips.back().frame) flips.back().last = now;
+        if (n >= 0 && n != flips.back().frame) {
+            moved += advance(flips.back().frame, n);
+            flips.push_back({n, now, now});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return flips;
+}
+
+long ms_between(Clock::time_point a, Clock::time_point b) { return std::chrono::duration_cast<Ms>(b - a).count(); }
+
+std::string describe(const std::vector<Flip>& flips) {
+    std::string seen;
+    for (const Flip& f : flips) seen += std::to_string(f.frame) + "@" + std::to_string(ms_between(flips[0].at, f.at)) + " ";
+    return seen;
+}
+
+// Every frame once per pass, in order, and none up longer than two frame intervals, the
+// seams between passes included. The screen is sampled every 2 ms, but a loaded machine can
+// keep the sampler away for longer: frames not seen are a fault only where the samples
+// around them were too close for those frames to have come and gone between, and a frame's
+// time up is counted from its first sighting to its last.
+void expect_every_frame_once(const std::vector<Flip>& flips, int passes) {
+    const std::string seen = describe(flips);
+    ASSERT_FALSE(flips.empty()) << "no first frame";
+    int moved = 0;
+    for (std::size_t i = 1; i < flips.size(); ++i) {
+        const int by = advance(flips[i - 1].frame, flips[i].frame);
+        moved += by;
+        const long unseen = ms_between(flips[i - 1].last, flips[i].at);
+        EXPECT_TRUE(by == 1 || unseen >= (by - 1) * kFrameMs)
+            << "after frame " << flips[i - 1].frame << " came " << flips[i].frame << ", the samples " << unseen
+            << " ms apart; " << seen;
+    }
+    EXPECT_EQ(moved, passes * kNumberedFrames + 1) << seen;
+    for (std::size_t i = 1; i + 1 < flips.size(); ++i) {
+        const long up = ms_between(flips[i].at, flips[i].last);
+        EXPECT_LE(up, 2 * kFrameMs) << "frame " << flips[i].frame << " stayed up " << up << " ms; " << seen;
+    }
+}
 
 }  // namespace
 
 // Streams whose clock starts late, a Matroska file muxed with an offset and an MP4 whose
-// edit list delays the picture, beside an ordinary MP4: every frame comes, in order, and
-// none stays up longer than two frame intervals, the loop's seam included. A busy machine
-// may hold up the player or the test's own sampling for a moment, anywhere in a pass; a
-// frame the loop drops or holds is dropped or held in every pass. So each frame must be
-// seen once in its place and on time in at least one of three whole passes.
+// edit list delays the picture, beside an ordinary MP4: over two passes every frame comes
+// once, in order, and none stays up longer than two frame intervals, the loop's seam
+// included.
 TEST_F(PlayerE2E, EveryFrameOncePerLoopWhateverTheFirstTimestamp) {
-    const std::string numbered =
-        "color=c=black:s=160x120:r=25:d=1,geq=lum='if(lt(Y,40),random(0)*255,16+8*N)':cb=128:cr=128";
     const std::vector<std::string> mpeg2 = {"-c:v", "mpeg2video", "-q:v", "2", "-g", "5"};
     const std::vector<std::string> h264 = {"-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p"};
     struct Case {
@@ -477,48 +539,143 @@ TEST_F(PlayerE2E, EveryFrameOncePerLoopWhateverTheFirstTimestamp) {
         {"offset.mkv", h264, {"-output_ts_offset", "3"}},
         {"edit-list.mp4", h264, {"-output_ts_offset", "2"}},
     };
-    constexpr int kPasses = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string movie = media.file(c.name);
-        std::vector<std::string> args{"-f", "lavfi", "-i", numbered};
+        std::vector<std::string> args{"-f", "lavfi", "-i", kNumberedSource};
         args.insert(args.end(), c.codec.begin(), c.codec.end());
         args.insert(args.end(), c.muxer.begin(), c.muxer.end());
         args.push_back(movie);
         ffmpeg(args);
         Host host(x, {"show", "hide", "file", movie, "show"});
-        ASSERT_TRUE(eventually([&] { return frame_number(pixel(80, 90)) == 0; }, 10s)) << "the first frame";
-
-        // Each change of frame as it is seen. A pass begins where the number goes down; the
-        // first pass is not judged (its first sighting may be the black of the control
-        // before the movie), nor is the last, unfinished one.
-        std::vector<Flip> flips{{0, std::chrono::steady_clock::now()}};
-        int wraps = 0;
-        const auto end = flips[0].at + 20s;
-        while (wraps < kPasses + 1 && std::chrono::steady_clock::now() < end) {
-            const int n = frame_number(pixel(80, 90));
-            if (n >= 0 && n != flips.back().frame) {
-                wraps += n < flips.back().frame;
-                flips.push_back({n, std::chrono::steady_clock::now()});
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        std::string seen = c.name + ": ";
-        for (const Flip& f : flips)
-            seen += std::to_string(f.frame) + "@" +
-                    std::to_string(std::chrono::duration_cast<Ms>(f.at - flips[0].at).count()) + " ";
-        ASSERT_EQ(wraps, kPasses + 1) << "passes seen in 20 s: " << seen;
-        std::vector<bool> good(kNumberedFrames, false);
-        int pass = 0;
-        for (std::size_t i = 1; i + 1 < flips.size(); ++i) {
-            pass += flips[i].frame < flips[i - 1].frame;
-            if (pass == 0 || pass > kPasses) continue;
-            const int n = flips[i].frame;
-            const bool in_place = n == 0 ? flips[i - 1].frame == kNumberedFrames - 1 : flips[i - 1].frame == n - 1;
-            const auto up = std::chrono::duration_cast<Ms>(flips[i + 1].at - flips[i].at).count();
-            if (in_place && up <= 2 * kFrameMs) good[n] = true;
-        }
-        for (int n = 0; n < kNumberedFrames; ++n)
-            EXPECT_TRUE(good[n]) << "frame " << n << " late, out of place or missing in every pass; " << seen;
+        expect_every_frame_once(watch_passes(x, 2), 2);
     }
 }
+
+// A file whose measuring is slow (a film, a slow share): the first frame waits for it only
+// a moment, the file plays on by loop-file, every frame once per pass, and is not switched
+// to a timeline when the measurement would have come (a restart in mid-pass).
+TEST_F(PlayerE2E, AMeasurementNotBackInAMomentLeavesTheFileRepeatingByItself) {
+    const std::string movie = media.file("numbered.mp4");
+    ffmpeg({"-f", "lavfi", "-i", kNumberedSource, "-c:v", "libx264", "-pix_fmt", "yuv420p", movie});
+    constexpr auto measuring = 4s;
+    const std::map<std::string, std::string> slow{
+        {"LD_PRELOAD", GLIMMERFEN_SLOW_OPEN},
+        {"GLIMMERFEN_SLOW_OPEN_PATH", movie},
+        {"GLIMMERFEN_SLOW_OPEN_MS", std::to_string(std::chrono::duration_cast<Ms>(measuring).count())},
+        {"GLIMMERFEN_SLOW_OPEN_THREAD", "movie-streams"}};
+    const auto started = Clock::now();
+    Host host(x, {"show", "hide", "file", movie, "show"}, slow);
+    // Five passes reach well past the measurement's end.
+    constexpr int passes = 5;
+    const auto flips = watch_passes(x, passes);
+    expect_every_frame_once(flips, passes);
+    ASSERT_GE(flips.size(), 2u);
+    EXPECT_LT(flips[1].at - started, measuring / 2) << "the first frame waited for the measurement; " << describe(flips);
+    EXPECT_GT(flips.back().at - started, measuring + 500ms) << "watched past the measurement's end";
+}
+
+namespace {
+
+// Files as users have them: a header that disagrees with the picture, packets without times,
+// pictures decoded out of order in a container without an index.
+struct UsersFile {
+    std::string name;
+    std::vector<std::string> encode;  // codec and muxer options
+    bool understated_header = false;  // an ASF whose header claims 60 % of the picture's length
+    std::vector<std::string> copy;    // then cut with -c copy into this
+};
+
+// ASF keeps its length in the file properties object, in 100 ns units and counting the
+// preroll (in ms) ahead of the first frame: the play and send durations are cut to
+// `share` of the content's length, as a muxer that stopped counting early leaves them.
+void understate_asf_length(const std::string& path, double share) {
+    std::string bytes = read_file(path);
+    const std::string file_properties("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
+    const auto at = bytes.find(file_properties);
+    ASSERT_NE(at, std::string::npos);
+    auto field = [&](std::size_t offset) -> std::uint64_t {
+        std::uint64_t v;
+        std::memcpy(&v, bytes.data() + at + offset, 8);
+        return v;
+    };
+    auto set = [&](std::size_t offset, std::uint64_t v) { std::memcpy(bytes.data() + at + offset, &v, 8); };
+    const std::uint64_t play = field(64), send = field(72), preroll = field(80) * 10000;
+    ASSERT_GT(play, preroll);
+    set(64, preroll + std::uint64_t((play - preroll) * share));
+    set(72, std::uint64_t(send * share));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void PrintTo(const UsersFile& f, std::ostream* os) { *os << f.name; }
+
+std::string test_name(const ::testing::TestParamInfo<UsersFile>& info) {
+    std::string name;
+    for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+class PlayerE2EUsersFiles : public PlayerE2E, public ::testing::WithParamInterface<UsersFile> {
+protected:
+    // The file made as the case says, then three passes of it watched.
+    std::vector<Flip> three_passes() {
+        const UsersFile& f = GetParam();
+        std::string movie = media.file(f.copy.empty() ? f.name : "source.mkv");
+        std::vector<std::string> args{"-f", "lavfi", "-i", kNumberedSource};
+        args.insert(args.end(), f.encode.begin(), f.encode.end());
+        args.push_back(movie);
+        ffmpeg(args);
+        if (f.understated_header) understate_asf_length(movie, 0.6);
+        if (!f.copy.empty()) {
+            std::vector<std::string> cut{"-i", movie, "-c", "copy"};
+            cut.insert(cut.end(), f.copy.begin(), f.copy.end());
+            movie = media.file(f.name);
+            cut.push_back(movie);
+            ffmpeg(cut);
+        }
+        Host host(x, {"show", "hide", "file", movie, "show"});
+        auto flips = watch_passes(x, kPasses);
+        expect_every_frame_once(flips, kPasses);
+        return flips;
+    }
+    static constexpr int kPasses = 3;
+};
+
+// Files whose repeat mpv's rewind makes (loop-file, or a seek at the end), which costs a
+// seam of some 13-23 ms a pass: their passes are not within 2 % of the picture's length.
+class PlayerE2ERewoundFiles : public PlayerE2EUsersFiles {};
+
+}  // namespace
+
+// Every frame once per pass and none up longer than two frame intervals, at the picture's
+// own speed: the passes last what the picture does, whatever the header's claim.
+TEST_P(PlayerE2EUsersFiles, EveryFrameOncePerPassAtItsOwnSpeed) {
+    const auto flips = three_passes();
+    if (flips.size() < 3 || flips.back().frame != 1) return;
+    // From the first pass's second frame, as the first frame's time up says nothing, to the
+    // next pass's second, kPasses passes later.
+    const int between = kPasses * kNumberedFrames + 1 - advance(0, flips[1].frame);
+    const double pass_ms = double(ms_between(flips[1].at, flips.back().at)) * kNumberedFrames / between;
+    EXPECT_NEAR(pass_ms, kNumberedFrames * kFrameMs, 0.02 * kNumberedFrames * kFrameMs) << describe(flips);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayerE2EUsersFiles,
+                         ::testing::Values(UsersFile{"lying-header.asf", {"-c:v", "wmv2", "-q:v", "2"}, true, {}}),
+                         test_name);
+
+// Repeated at all, and every frame once per pass, none up longer than two frame intervals:
+// a raw stream used to stop after one pass, B-frames in MPEG streams to lose the first.
+TEST_P(PlayerE2ERewoundFiles, EveryFrameOncePerPass) { three_passes(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    , PlayerE2ERewoundFiles,
+    ::testing::Values(
+        // A raw stream keeps no length and no times at all.
+        UsersFile{"cut.h264", {"-c:v", "libx264", "-qp", "4", "-pix_fmt", "yuv420p"}, false, {"-f", "h264"}},
+        UsersFile{"b-frames.ts", {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts"}, false, {}},
+        UsersFile{"b-frames.m2ts",
+                  {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts",
+                   "-mpegts_m2ts_mode", "1"},
+                  false,
+                  {}}),
+    test_name);

@@ -11,10 +11,15 @@
 // exists there, which the test makes when it has seen what it wanted to see meanwhile (a
 // bound in milliseconds alone may run out first on a busy machine).
 //
+// GLIMMERFEN_SLOW_OPEN_THREAD: only threads of that name wait (the player measures a movie
+// on "movie-streams"): that reader is slow, mpv's own is not. Such a thread may be handed
+// a descriptor of the file rather than open it, so its reads of the file wait too.
+//
 // GLIMMERFEN_SLOW_OPEN_SWAP_IN: a file renamed over the named one as soon as its first
 // open has returned, as another program might swap it between two opens of the player.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -39,12 +44,19 @@ bool is_the_file(const char* path) {
     return path && slow_path && std::strcmp(path, slow_path) == 0;
 }
 
+bool on_thread_named(const char* name) {
+    char own[16] = {};
+    return pthread_getname_np(pthread_self(), own, sizeof own) == 0 && std::strcmp(own, name) == 0;
+}
+
 void wait_if_slow(const char* path) {
     const char* slow_ms = std::getenv("GLIMMERFEN_SLOW_OPEN_MS");
     const char* until = std::getenv("GLIMMERFEN_SLOW_OPEN_UNTIL");
     const char* all = std::getenv("GLIMMERFEN_SLOW_OPEN_ALL_THREADS");
     const bool every_thread = all && std::strcmp(all, "1") == 0;
     if (!is_the_file(path) || !(slow_ms || until) || (!every_thread && gettid() == getpid())) return;
+    const char* thread = std::getenv("GLIMMERFEN_SLOW_OPEN_THREAD");
+    if (thread && !on_thread_named(thread)) return;
     const int saved_errno = errno;
     if (until) {
         while (access(until, F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -66,6 +78,21 @@ void swap_after_first_open(const char* path) {
     errno = saved_errno;
 }
 
+// A read waits only on the named thread, and only while it reads the named file.
+void wait_if_slow_read(int fd) {
+    const char* thread = std::getenv("GLIMMERFEN_SLOW_OPEN_THREAD");
+    if (!thread || !on_thread_named(thread)) return;
+    const int saved_errno = errno;
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    errno = saved_errno;
+    if (n <= 0) return;
+    target[n] = '\0';
+    wait_if_slow(target);
+}
+
 template <typename Fn>
 Fn next(const char* name) {
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
@@ -73,6 +100,8 @@ Fn next(const char* name) {
 
 using OpenFn = int (*)(const char*, int, ...);
 using FopenFn = FILE* (*)(const char*, const char*);
+using ReadFn = ssize_t (*)(int, void*, size_t);
+using PreadFn = ssize_t (*)(int, void*, size_t, off_t);
 
 int open_slowly(OpenFn real, const char* path, int flags, va_list args) {
     // The mode argument is there only when the flags create a file.
@@ -88,7 +117,8 @@ int open_slowly(OpenFn real, const char* path, int flags, va_list args) {
 
 // The video player's reader opens files through open64; open, the same call on a 64-bit
 // system, is there for any other reader. The C library's own fopen opens its files without
-// either (C++ streams and SDL read through it): it is caught by name too.
+// either (C++ streams and SDL read through it): it is caught by name too. read and pread
+// (pread64's other name on a 64-bit system) for a reader handed a descriptor.
 extern "C" {
 
 int open64(const char* path, int flags, ...) {
@@ -111,5 +141,19 @@ FILE* fopen64(const char* path, const char* mode) {
 }
 
 FILE* fopen(const char* path, const char* mode) __attribute__((alias("fopen64")));
+
+ssize_t read(int fd, void* buffer, size_t size) {
+    static const ReadFn real = next<ReadFn>("read");
+    wait_if_slow_read(fd);
+    return real(fd, buffer, size);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
+    static const PreadFn real = next<PreadFn>("pread64");
+    wait_if_slow_read(fd);
+    return real(fd, buffer, size, offset);
+}
+
+ssize_t pread(int fd, void* buffer, size_t size, off_t offset) __attribute__((alias("pread64")));
 
 }  // extern "C"

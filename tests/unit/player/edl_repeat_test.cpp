@@ -36,35 +36,41 @@ TEST(EdlRepeat, NothingToRepeat) {
     EXPECT_EQ(edl_repeat_url("/m/a.mp4", -1), "");
 }
 
-// What mpv reported for files of one second (25 frames) listed twice from zero: the first
-// frame's time and the timeline's duration.
-TEST(EdlFrameSpan, FromTheFirstFrameToTheEndOfTheLast) {
+// Files of one second (25 frames) as their packets measured them.
+TEST(PlanRepeat, TheTimelineWhereItHoldsEveryFrameLoopFileWhereItCannot) {
+    using Way = RepeatPlan::Way;
+    const StreamSpan at_zero{0, 0, 1.0, 0.04};
     struct Case {
         const char* what;
-        const char* format;
-        double first, duration;
-        bool remade;
-        double start, length;
+        MovieStreams streams;
+        Way way;
+        std::optional<EdlSpan> span;
+        double seek_lead;
     } cases[] = {
-        {"starts at zero", "edl/mov,mp4,m4a,3gp,3g2,mj2", 0.0, 2.0, false, 0, 0},
-        {"programme stream", "edl/mpeg", 0.54, 3.08, true, 0.539, 1.0},
-        {"transport stream", "edl/mpegts", 1.44, 4.88, true, 1.439, 1.0},
-        // Matroska's duration runs from zero: the 3 s before the first frame are in it.
-        {"Matroska with an offset", "edl/mkv", 3.0, 14.0, true, 2.999, 1.0},
-        // mpv places an MP4's start at zero; the delay of the edit list is in the duration.
-        {"MP4 with an edit list", "edl/mov,mp4,m4a,3gp,3g2,mj2", 2.0, 6.0, true, 1.999, 1.0},
+        {"starts at zero, sound as long", {at_zero, true, StreamSpan{0, 0, 1.02, 0.021}}, Way::timeline, EdlSpan{0, 1.0}, 0},
+        // MPEG-2 is decoded one frame before it is shown: a seek to just before it lands.
+        {"transport stream", {StreamSpan{1.44, 1.40, 2.44, 0.04}, true, {}, true}, Way::timeline, EdlSpan{1.439, 1.0}, 0},
+        {"Matroska with an offset", {StreamSpan{3, 3, 4, 0.04}, true, {}}, Way::timeline, EdlSpan{2.999, 1.0}, 0},
+        {"a header that understates", {StreamSpan{0, 0, 6.41, 0.04}, true, {}}, Way::timeline, EdlSpan{0, 6.41}, 0},
+        {"sound 30 % short", {at_zero, true, StreamSpan{0, 0, 0.7, 0.021}}, Way::one_segment, EdlSpan{0, 1.0}, 0},
+        {"B-frames in a transport stream", {StreamSpan{1.48, 1.40, 2.48, 0.04}, true, {}, true}, Way::loop_file, {},
+         0.18},
+        // An index finds the key frame whatever its decode time.
+        {"B-frames in MP4 with an edit list", {StreamSpan{2, 1.92, 3, 0.04}, true, {}}, Way::timeline, EdlSpan{1.999, 1.0},
+         0},
+        {"packets without times", {{}, true, {}}, Way::by_bytes, {}, 0},
+        {"sound only", {{}, false, StreamSpan{0, 0, 1, 0.021}}, Way::timeline, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto span = edl_frame_span(c.format, c.first, c.duration, 2);
-        ASSERT_EQ(span.has_value(), c.remade);
-        if (!span) continue;
-        EXPECT_NEAR(span->start, c.start, 1e-9);
-        EXPECT_NEAR(span->length, c.length, 1e-9);
+        const RepeatPlan plan = plan_repeat(c.streams);
+        EXPECT_EQ(plan.way, c.way);
+        ASSERT_EQ(plan.span.has_value(), c.span.has_value());
+        if (plan.span) {
+            EXPECT_NEAR(plan.span->start, c.span->start, 1e-9);
+            EXPECT_NEAR(plan.span->length, c.span->length, 1e-9);
+        }
+        EXPECT_NEAR(plan.seek_lead, c.seek_lead, 1e-9);
     }
-}
-
-TEST(EdlFrameSpan, NoSpanFromNonsense) {
-    EXPECT_FALSE(edl_frame_span("edl/mpegts", 1.44, 0.0, 2)) << "no duration";
-    EXPECT_FALSE(edl_frame_span("edl/mpegts", 1.44, 4.88, 0)) << "no segments";
+    EXPECT_EQ(plan_repeat(std::nullopt).way, Way::loop_file) << "a file that could not be measured";
 }
