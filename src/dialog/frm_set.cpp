@@ -150,6 +150,7 @@ void frmSet::set_frmSet() {
     c_.Check6->setChecked(o.LblFontBold != 0);
     switch_on(c_.Option1, o.LblPos);
     c_.boxLabel->setText(QString::fromStdString(o.LblStr));
+    label_as_filled_ = c_.boxLabel->text();
 
     show();
 }
@@ -240,7 +241,7 @@ void frmSet::Command1_Click() {
     o.LblFontItalic = value_of(c_.Check5);
     o.LblFontBold = value_of(c_.Check6);
     if (const auto corner = first_on(c_.Option1)) o.LblPos = *corner;
-    o.LblStr = c_.boxLabel->text().toStdString();
+    if (c_.boxLabel->text() != label_as_filled_) o.LblStr = c_.boxLabel->text().toStdString();
 
     const bool saved = [&] {
         const std::unique_ptr<SettingsStore> store = open_store_();

@@ -53,6 +53,9 @@ private:
     StoreOpener open_store_;
     FrmSetServices services_;
     FrmSetControls c_;
+    // What the fill put in boxLabel. The box holds at most 32767 characters, so a longer
+    // stored text shows cut; OK saves the stored text whole unless the box was changed.
+    QString label_as_filled_;
     bool unloaded_ = false;
 };
 

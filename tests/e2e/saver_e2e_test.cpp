@@ -483,6 +483,42 @@ TEST_F(SaverE2E, OnePixelPointerMoveEndsItWithinASecond) {
     EXPECT_EQ(saver->exit_code(), 0);
 }
 
+// A fixed text of 16 MB with the clock on: the caption is rebuilt every 500 ms, and input
+// must still end the saver in time. The out-and-back move lies between two activity checks,
+// so only the motion event, handled while the pointer is away, can see it.
+TEST_F(SaverE2E, AHugeCaptionTextLeavesInputEndingItInTime) {
+    const std::string huge(16 << 20, 'W');
+    struct Case {
+        const char* move;
+        std::vector<std::string> xdotool;
+    } cases[] = {
+        {"a move", {"mousemove_relative", "--", "5", "0"}},
+        {"an out-and-back move",
+         {"mousemove_relative", "--", "40", "0", "sleep", "0.1", "mousemove_relative", "--", "-40", "0"}},
+    };
+    for (const Case& c : cases) {
+        auto saver = start({{"Timeflg", "1"},
+                            {"Strflg", "1"},
+                            {"LblStr", huge},
+                            {"LblBColor", kBlueStored},
+                            {"LblPos", "0"}});
+        ASSERT_TRUE(shows(1, 1, kBlue, 20s)) << c.move;
+        ASSERT_TRUE(saver->running()) << c.move;
+        // Two ticks of the clock, so that the move meets the caption being rebuilt.
+        std::this_thread::sleep_for(1s);
+        const auto moved = std::chrono::steady_clock::now();
+        x.xdotool(c.xdotool);
+        EXPECT_TRUE(saver->wait_exit(1500ms)) << c.move << " ends the saver";
+        EXPECT_LT(std::chrono::steady_clock::now() - moved, 1s + 100ms) << c.move;
+        if (saver->running()) {
+            end_and_wipe(saver);
+            continue;
+        }
+        EXPECT_EQ(saver->exit_code(), 0) << c.move;
+        wipe();
+    }
+}
+
 TEST_F(SaverE2E, WithoutInputItKeepsRunning) {
     auto saver = start();
     ASSERT_TRUE(shows(512, 384, kRed));

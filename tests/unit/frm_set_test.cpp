@@ -347,6 +347,40 @@ TEST_F(FrmSetTest, TypedFixedTextIsNotSampledButIsSaved) {
     EXPECT_EQ(saved().LblStr, "typed");
 }
 
+// boxLabel holds at most 32767 characters: a longer stored text shows cut in it.
+TEST_F(FrmSetTest, AStoredFixedTextLongerThanTheBoxIsSavedWholeUnlessChanged) {
+    std::string longer;
+    while (longer.size() < 3 * 40000) longer += "日本語";  // some 40000 characters
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit*)> user;
+        std::function<std::string(const std::string&)> saved;
+    } cases[] = {
+        {"left alone", [](QLineEdit*) {}, [&](const std::string&) { return longer; }},
+        {"one character taken off", [](QLineEdit* box) { box->backspace(); },
+         [](const std::string& box) { return box; }},
+        {"changed and changed back", [](QLineEdit* box) {
+             const QString was = box->text();
+             box->setText("x");
+             box->setText(was);
+         },
+         [&](const std::string&) { return longer; }},
+    };
+    for (const Case& c : cases) {
+        option.LblStr = longer;
+        const FrmSetControls& f = open();
+        ASSERT_EQ(f.boxLabel->text().size(), 32767) << c.what;
+        f.boxLabel->end(false);
+        c.user(f.boxLabel);
+        const std::string box = f.boxLabel->text().toStdString();
+        press(f.Command1);
+        const std::string got = saved().LblStr, want = c.saved(box);
+        EXPECT_TRUE(got == want) << c.what << ": " << got.size() << " bytes saved, " << want.size() << " wanted";
+        delete dialog.data();
+        QFile::remove(ini());
+    }
+}
+
 TEST_F(FrmSetTest, OnlyTheListedClicksRefreshTheSample) {
     option.Dateflg = 1;
     option.Timeflg = 1;  // with both on, every refresh reads the clock

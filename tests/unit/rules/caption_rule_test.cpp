@@ -71,3 +71,28 @@ TEST(ClockCaption, DateAndTimeByTheirPatternsEachReadWhenAppended) {
     EXPECT_EQ(clock_caption({false, false, true}, now, {}, "x"), "x");
     EXPECT_EQ(reads, 3);
 }
+
+TEST(CaptionRule, TheFixedTextShowsAtMostItsFirstCharacters) {
+    const std::size_t n = kShownTextChars;
+    auto repeat = [](const std::string& piece, std::size_t times) {
+        std::string s;
+        for (std::size_t i = 0; i < times; ++i) s += piece;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string fixed, shown;
+    } cases[] = {
+        {"short", "abc", "abc"},
+        {"exactly the most", repeat("a", n), repeat("a", n)},
+        {"one more", repeat("a", n) + "b", repeat("a", n)},
+        {"megabytes", repeat("a", 16 << 20), repeat("a", n)},
+        {"three bytes a character, never cut inside one", repeat("日", n + 1), repeat("日", n)},
+        {"mixed widths", "x" + repeat("日", n), "x" + repeat("日", n - 1)},
+    };
+    auto now = [] { return ClockReading{2026, 3, 4, 5, 6, 7}; };
+    for (const Case& c : cases) {
+        const std::string caption = clock_caption({true, false, true}, now, {}, c.fixed);
+        EXPECT_TRUE(caption == "2026/03/04 " + c.shown) << c.what << ": " << caption.size() << " bytes";
+    }
+}
