@@ -6,6 +6,7 @@
 #include "rules/play_layout.h"
 #include "rules/command_line.h"
 #include "text.h"
+#include "message_loop.h"
 
 namespace glimmerfen::win32 {
 namespace {
@@ -218,12 +219,7 @@ int run_saver(const SaverOption& option) {
     ComApartment com;
     Form1 form(option);
     if (!form.set_form1()) return 1;
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
+    return run_message_loop();
 }
 
 }  // namespace glimmerfen::win32

@@ -2,6 +2,7 @@
 
 #include "handles.h"
 #include "resource_ids.h"
+#include "message_loop.h"
 
 namespace glimmerfen::win32 {
 namespace {
@@ -85,12 +86,7 @@ int run_preview(HWND pane) {
     SetParent(window, pane);
     SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetTimer(window, kPaneWatch, 500, nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
+    return run_message_loop();
 }
 
 }  // namespace glimmerfen::win32

@@ -16,6 +16,7 @@
 #include "registry_store.h"
 #include "resource_ids.h"
 #include "text.h"
+#include "message_loop.h"
 
 namespace glimmerfen::win32 {
 namespace {
@@ -446,13 +447,7 @@ int run_settings(const SaverOption& option) {
     FrmSet dialog(option);
     if (!dialog.set_frmSet()) return 1;
     ShowWindow(dialog.hwnd(), SW_SHOW);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (IsWindow(dialog.hwnd()) && IsDialogMessageW(dialog.hwnd(), &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
+    return run_message_loop(dialog.hwnd());
 }
 
 }  // namespace glimmerfen::win32
