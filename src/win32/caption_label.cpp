@@ -1,4 +1,5 @@
 #include "caption_label.h"
+#include "window_kit.h"
 
 namespace glimmerfen::win32 {
 namespace {
@@ -9,12 +10,7 @@ constexpr UINT kDraw = DT_SINGLELINE | DT_LEFT | DT_TOP;
 }  // namespace
 
 CaptionLabel::CaptionLabel(HWND parent, int left, int top) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClass;
-    RegisterClassExW(&wc);  // a second label finds the class registered: that failure is harmless
+    register_window_class(GetModuleHandleW(nullptr), kClass, proc);
     hwnd_ = CreateWindowExW(0, kClass, L"", WS_CHILD | WS_CLIPSIBLINGS, left, top, 1, 1, parent, nullptr,
                             GetModuleHandleW(nullptr), this);
 }
@@ -62,19 +58,7 @@ void CaptionLabel::paint() {
     EndPaint(hwnd_, &ps);
 }
 
-void CaptionLabel::fit() {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = font_ ? SelectObject(dc, font_.get()) : nullptr;
-    RECT r{0, 0, 0, 0};
-    // An empty text still has the font's height, as a label's has.
-    const std::wstring measured = text_.empty() ? std::wstring(L" ") : text_;
-    DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &r, kDraw | DT_CALCRECT);
-    if (text_.empty()) r.right = 0;
-    if (old) SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
-    SetWindowPos(hwnd_, nullptr, 0, 0, r.right, r.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(hwnd_, nullptr, FALSE);
-}
+void CaptionLabel::fit() { fit_to_text(hwnd_, font_.get(), text_, kDraw, false); }
 
 void CaptionLabel::set_font(const std::wstring& name, double points, bool bold, bool italic) {
     HDC dc = GetDC(hwnd_);

@@ -7,6 +7,7 @@
 #include "rules/command_line.h"
 #include "text.h"
 #include "message_loop.h"
+#include "window_kit.h"
 
 namespace glimmerfen::win32 {
 namespace {
@@ -35,19 +36,8 @@ Form1::~Form1() {
 
 bool Form1::set_form1() {
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(1));
-    wc.lpszClassName = kClass;
-    RegisterClassExW(&wc);
-    WNDCLASSEXW fc{};
-    fc.cbSize = sizeof fc;
-    fc.lpfnWndProc = focus_proc;
-    fc.hInstance = inst;
-    fc.lpszClassName = kFocusClass;
-    RegisterClassExW(&fc);
+    register_window_class(inst, kClass, proc, LoadIconW(inst, MAKEINTRESOURCEW(1)));
+    register_window_class(inst, kFocusClass, focus_proc);
 
     // The window covers the whole virtual screen, every monitor; the layout is the primary
     // monitor's, whose top-left corner is the screen origin (0, 0).

@@ -3,6 +3,7 @@
 #include "handles.h"
 #include "resource_ids.h"
 #include "message_loop.h"
+#include "window_kit.h"
 
 namespace glimmerfen::win32 {
 namespace {
@@ -71,12 +72,7 @@ int run_preview(HWND pane) {
         GetObjectW(preview.picture.get(), sizeof bm, &bm);
         preview.picture_size = {bm.bmWidth, bm.bmHeight};
     }
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.lpszClassName = kClass;
-    RegisterClassExW(&wc);
+    register_window_class(inst, kClass, proc);
     // The pane's whole window rectangle, from the pane's top-left corner.
     const int w = pane_rect.right - pane_rect.left, h = pane_rect.bottom - pane_rect.top;
     HWND window = CreateWindowExW(0, kClass, L"preview window", WS_POPUP, 0, 0, w, h, nullptr, nullptr, inst, &preview);

@@ -17,6 +17,7 @@
 #include "resource_ids.h"
 #include "text.h"
 #include "message_loop.h"
+#include "window_kit.h"
 
 namespace glimmerfen::win32 {
 namespace {
@@ -267,17 +268,7 @@ void FrmSet::show_sample() {
 
 void FrmSet::fit_sample() {
     HWND label = GetDlgItem(hwnd_, IDC_lbl_Show);
-    const std::wstring text = text_of(IDC_lbl_Show);
-    HDC dc = GetDC(label);
-    HGDIOBJ old = sample_font_ ? SelectObject(dc, sample_font_.get()) : nullptr;
-    RECT r{0, 0, 0, 0};
-    const std::wstring measured = text.empty() ? std::wstring(L" ") : text;
-    DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &r, DT_SINGLELINE | DT_CALCRECT);
-    if (text.empty()) r.right = 0;
-    if (old) SelectObject(dc, old);
-    ReleaseDC(label, dc);
-    SetWindowPos(label, nullptr, 0, 0, r.right, r.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(label, nullptr, TRUE);
+    fit_to_text(label, sample_font_.get(), text_of(IDC_lbl_Show), DT_SINGLELINE, true);
 }
 
 HBRUSH FrmSet::brush_for(COLORREF c) {
