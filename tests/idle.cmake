@@ -6,19 +6,8 @@ pkg_get_variable(wayland_protocols_dir wayland-protocols pkgdatadir)
 set(idle_xml ${wayland_protocols_dir}/unstable/idle-inhibit/idle-inhibit-unstable-v1.xml
              ${wayland_protocols_dir}/stable/xdg-shell/xdg-shell.xml)
 set(idle_test_gen ${CMAKE_CURRENT_BINARY_DIR}/idle-protocols)
-set(idle_test_protocol_code)
-foreach(xml ${idle_xml})
-  get_filename_component(base ${xml} NAME_WE)
-  add_custom_command(
-    OUTPUT ${idle_test_gen}/${base}-client-protocol.h ${idle_test_gen}/${base}-protocol.c
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${idle_test_gen}
-    COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${idle_test_gen}/${base}-client-protocol.h
-    COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${idle_test_gen}/${base}-protocol.c
-    DEPENDS ${xml})
-  list(APPEND idle_test_protocol_code ${idle_test_gen}/${base}-protocol.c)
-endforeach()
-add_executable(glimmerfen_idle_inhibitor support/idle_inhibitor.c
-  ${idle_test_gen}/idle-inhibit-unstable-v1-protocol.c ${idle_test_gen}/xdg-shell-protocol.c)
+wayland_client_protocols(idle_test_protocol_code ${idle_test_gen} ${idle_xml})
+add_executable(glimmerfen_idle_inhibitor support/idle_inhibitor.c ${idle_test_protocol_code})
 target_include_directories(glimmerfen_idle_inhibitor PRIVATE ${idle_test_gen})
 target_link_libraries(glimmerfen_idle_inhibitor PRIVATE PkgConfig::WAYLAND_CLIENT)
 
