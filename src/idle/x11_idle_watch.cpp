@@ -9,8 +9,6 @@ namespace glimmerfen {
 
 namespace {
 
-// How soon a return is seen once the idle period has been reached.
-constexpr std::chrono::milliseconds kActivityPoll{500};
 // A reading may come a little before the server's count reaches the time.
 constexpr std::chrono::milliseconds kSlack{20};
 // The longest single wait: a timer counts in 32 bits, and a long wait gains nothing.
@@ -64,7 +62,9 @@ void X11IdleWatch::check() {
     }
     last_idle_ms_ = idle_ms;
     if (fired_) {
-        timer_.start(kActivityPoll);
+        // Only to see that input came, so that the next idle period counts afresh: any look
+        // sooner than a whole period finds the count below the last one.
+        timer_.start(std::clamp(after_ / 2, kSlack, kLongestWait));
     } else {
         const auto remaining = after_ - std::chrono::milliseconds(idle_ms);
         timer_.start(std::clamp(remaining, kSlack, kLongestWait));
