@@ -104,7 +104,7 @@ MediaPlayer::Impl::Seen MediaPlayer::Impl::take_natural_size() {
 
 // Taken (with AutoSize on) and told to the owner when it is new for this file.
 void MediaPlayer::Impl::tell_size(const QSize& size) {
-    if (auto_size && self.size() != size) resize_now(size);
+    if (auto_size) resize_now(size);
     if (size == told) return;
     told = size;
     emit self.naturalSizeArrived(size);
