@@ -297,7 +297,10 @@ TEST(IdleOnKwin, ASaverStartedWhenIdleShowsAndEndsOnInputAndComesBack) {
             },
             15s);
         ASSERT_TRUE(ended) << what << ": " << starter->err();
-        EXPECT_FALSE(near_colour(x.grab(320, 240, 1, 1).pixel(0, 0), qRgb(255, 0, 0), 40)) << what;
+        // The compositor draws the screen without the saver at its next frame, not at once.
+        EXPECT_TRUE(
+            eventually([&] { return !near_colour(x.grab(320, 240, 1, 1).pixel(0, 0), qRgb(255, 0, 0), 40); }, 2s))
+            << what;
         saver = one_saver(*starter);
         ASSERT_NE(saver, 0) << what;
         EXPECT_GE(Clock::now() - at, kIdle - 300ms) << what;
