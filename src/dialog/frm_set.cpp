@@ -13,11 +13,13 @@
 #include <cmath>
 #include <optional>
 
+#include "background_save.h"
 #include "caption_fit.h"
 #include "colour_box.h"
 #include "drop_down_list.h"
 #include "platform/app_icon.h"
 #include "platform/colour_value.h"
+#include "platform/process_end.h"
 #include "platform/settings_store.h"
 #include "platform/toolkit.h"
 #include "rules/caption_rule.h"
@@ -220,6 +222,7 @@ void frmSet::Colorbox_Click(int index) {
 }
 
 void frmSet::Command1_Click() {
+    if (saving_) return;  // one write at a time; its answer decides
     SaverOption& o = option_;
     o.BgmName = c_.boxBgm->text().toStdString();
     o.MovName = c_.boxMov->text().toStdString();
@@ -243,16 +246,16 @@ void frmSet::Command1_Click() {
     if (const auto corner = first_on(c_.Option1)) o.LblPos = *corner;
     if (c_.boxLabel->text() != label_as_filled_) o.LblStr = c_.boxLabel->text().toStdString();
 
-    const bool saved = [&] {
-        const std::unique_ptr<SettingsStore> store = open_store_();
-        return save_option(o, *store);
-    }();
-    if (!saved) {
-        // Stay open, so that nothing the user set is lost; OK can be pressed again.
-        services_.report_save_failure(this);
-        return;
-    }
-    unload();
+    saving_ = true;
+    save_in_background(open_store_, o, this, [this](bool saved) {
+        saving_ = false;
+        if (!saved) {
+            // Stay open, so that nothing the user set is lost; OK can be pressed again.
+            services_.report_save_failure(this);
+            return;
+        }
+        unload();
+    });
 }
 
 void frmSet::Command2_Click() { unload(); }
@@ -278,6 +281,9 @@ void frmSet::closeEvent(QCloseEvent* event) {
 void frmSet::unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    // A CANCEL or a close while the file is still being written: the program ends without
+    // waiting for it (the file is replaced whole or not at all).
+    if (saving_) note_thread_left_behind();
     hide();
     emit unloaded();
     deleteLater();

@@ -57,6 +57,7 @@ private:
     // stored text shows cut; OK saves the stored text whole unless the box was changed.
     QString label_as_filled_;
     bool unloaded_ = false;
+    bool saving_ = false;  // OK's write is under way on its own thread
 };
 
 }  // namespace glimmerfen

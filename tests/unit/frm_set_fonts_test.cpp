@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -102,7 +104,7 @@ TEST(FrmSetOneFont, DISABLED_CaptionsFitAndSystemShowsARealFamily) {
     ASSERT_EQ(option.LblFontName, "System");
     option.Strflg = 1;
     option.LblStr = "見本";
-    auto* dialog = new frmSet(option, [&] { return std::make_unique<IniSettingsStore>(dir.filePath("s.ini")); });
+    QPointer<frmSet> dialog = new frmSet(option, [&] { return std::make_unique<IniSettingsStore>(dir.filePath("s.ini")); });
     dialog->set_frmSet();
     const FrmSetControls& c = dialog->controls();
 
@@ -118,6 +120,10 @@ TEST(FrmSetOneFont, DISABLED_CaptionsFitAndSystemShowsARealFamily) {
     // OK keeps the name as stored.
     c.Command1->click();
     EXPECT_EQ(option.LblFontName, "System");
+    // The write runs on its own thread; the dialog goes once it has answered.
+    QElapsedTimer waited;
+    waited.start();
+    while (!dialog.isNull() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
@@ -20,7 +21,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "caption_cases.h"
@@ -29,6 +34,7 @@
 #include "dialog/sample_label.h"
 #include "option_defaults.h"
 #include "platform/font_families.h"
+#include "platform/process_end.h"
 #include "platform/settings_store.h"
 #include "platform/toolkit.h"
 #include "rules/saver_option.h"
@@ -63,6 +69,32 @@ public:
 
 private:
     int& open_;
+};
+
+// A store whose write waits until it is let go, as one on a share that hangs does.
+class HangingStore final : public SettingsStore {
+public:
+    struct Gate {
+        std::mutex m;
+        std::condition_variable let_go;
+        bool open = false;
+        std::atomic<bool> writing{false};
+    };
+    explicit HangingStore(Gate& gate) : gate_(gate) {}
+    std::string read(const std::string&, const std::string&, const std::string& fallback) override { return fallback; }
+    void save(const std::string&, const std::string&, const std::string&) override {}
+    bool flush() override {
+        gate_.writing = true;
+        {
+            std::unique_lock<std::mutex> lock(gate_.m);
+            gate_.let_go.wait_for(lock, std::chrono::seconds(10), [&] { return gate_.open; });
+        }
+        gate_.writing = false;  // the gate's last use
+        return true;
+    }
+
+private:
+    Gate& gate_;
 };
 
 struct FileChoice {
@@ -123,9 +155,16 @@ protected:
         return dialog->controls();
     }
 
-    // Presses a button and lets the dialog go, as the event loop would after an unload.
+    // Presses a button, waits for what OK's write answers, and lets the dialog go, as the
+    // event loop would after an unload.
     void press(QPushButton* button) {
+        const int failures_before = save_failures_reported;
+        unloaded = false;
         click(button);
+        QElapsedTimer waited;
+        waited.start();
+        while (!unloaded && save_failures_reported == failures_before && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -574,6 +613,29 @@ TEST_F(FrmSetTest, ARefusedSaveIsReportedAndTheDialogStaysOpen) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(c.boxLabel->text(), "kept");
     EXPECT_EQ(stores_open, 0) << "nothing left pending that a later moment could write";
+}
+
+TEST_F(FrmSetTest, AWriteThatHangsLeavesTheDialogLiveAndCancelEndsIt) {
+    HangingStore::Gate gate;
+    const FrmSetControls& c = open([&] { return std::make_unique<HangingStore>(gate); });
+    click(c.Command1);
+    // The click has returned while the write still waits: it runs off this thread.
+    QElapsedTimer waited;
+    waited.start();
+    while (!gate.writing && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(gate.writing) << "OK returned only once the write had ended";
+    click(c.Command1);  // a second OK while the first one writes starts no second write
+    EXPECT_FALSE(unloaded);
+    EXPECT_EQ(save_failures_reported, 0);
+    press(c.Command2);
+    EXPECT_TRUE(unloaded);
+    EXPECT_TRUE(threads_left_behind()) << "the program would wait for the write at its end";
+    {
+        std::lock_guard<std::mutex> lock(gate.m);
+        gate.open = true;
+    }
+    gate.let_go.notify_all();
+    while (gate.writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 TEST(SampleLabel, AmpersandsAreShownAsTheSystemsLabelsShowThem) {
