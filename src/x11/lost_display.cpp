@@ -1,6 +1,7 @@
 #include "lost_display.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,6 +35,29 @@ bool server_gone() {
     return (p.revents & (POLLHUP | POLLERR)) || ::recv(g_own_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
+// Some of the platform plugin's start reads a reply without checking for one, and a server
+// gone by then gives none: the plugin faults with no message first. A fault while the
+// toolkit starts is taken as that only if the server is gone; any other fault is left to
+// crash as it would have (the handler is reset on entry, so the fault repeats unhandled).
+struct sigaction g_fault_before[2];
+constexpr int kFaults[2] = {SIGSEGV, SIGBUS};
+
+void on_fault_while_toolkit_starts(int) {
+    if (server_gone()) end_now();  // poll, recv and _exit may be called from a handler
+}
+
+void catch_faults_while_toolkit_starts() {
+    struct sigaction a {};
+    a.sa_handler = on_fault_while_toolkit_starts;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int i = 0; i < 2; ++i) ::sigaction(kFaults[i], &a, &g_fault_before[i]);
+}
+
+void stop_catching_faults() {
+    for (int i = 0; i < 2; ++i) ::sigaction(kFaults[i], &g_fault_before[i], nullptr);
+}
+
 void on_message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (g_toolkit_messages) g_toolkit_messages(type, context, text);
     // The toolkit's X thread says this just before it calls exit(): its message is the only
@@ -51,10 +75,12 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
 void end_process_when_toolkit_loses_display(Display* own_connection) {
     g_own_socket = own_connection ? ConnectionNumber(own_connection) : -1;
     g_toolkit_messages = qInstallMessageHandler(on_message);
+    if (g_own_socket >= 0) catch_faults_while_toolkit_starts();
 }
 
 void end_process_when_display_is_lost() {
     g_toolkit_started = true;
+    if (g_own_socket >= 0) stop_catching_faults();
     XSetIOErrorHandler(on_io_error);
 }
 

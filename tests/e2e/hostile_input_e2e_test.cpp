@@ -229,23 +229,26 @@ TEST_F(HostileE2E, TheXServerKilledDuringTheStartNeverEndsItByASignal) {
         return e;
     };
     for (const std::string mode : {"/s", "--root"}) {
-        {
-            // Gone while the toolkit connects, once the program's own connection has found it.
+        // Gone once the program's own connection has found it: while the toolkit connects,
+        // and once it has connected, as it reads its screens (where the toolkit's platform
+        // plugin reads a reply it never got).
+        for (const std::string stage : {"connect", "screens"}) {
             auto server = std::make_unique<Xvfb>(Xvfb::FarNumber{});
             auto e = env_on(*server);
             const TempDir marks;
             const std::string held = marks.file("held"), go = marks.file("go");
             e["LD_PRELOAD"] = GLIMMERFEN_HELD_X_CONNECTION;
+            e["GLIMMERFEN_HELD_X_AT"] = stage;
             e["GLIMMERFEN_HELD_X_MARK"] = held;
             e["GLIMMERFEN_HELD_X_GO"] = go;
             Child program({program_path(), mode}, e);
             ASSERT_TRUE(eventually([&] { return std::filesystem::exists(held); }, 20s))
-                << mode << ": " << program.err();
+                << mode << " " << stage << ": " << program.err();
             server.reset();
             std::ofstream{go};
-            ASSERT_TRUE(program.wait_exit(10s)) << mode << " as the toolkit connects";
-            EXPECT_GE(program.exit_code(), 0)
-                << mode << " as the toolkit connects: died of signal " << -program.exit_code() << ": " << program.err();
+            ASSERT_TRUE(program.wait_exit(10s)) << mode << " held at " << stage;
+            EXPECT_GE(program.exit_code(), 0) << mode << " held at " << stage << ": died of signal "
+                                              << -program.exit_code() << ": " << program.err();
         }
         for (int run = 0; run < 10; ++run) {
             auto server = std::make_unique<Xvfb>(Xvfb::FarNumber{});
