@@ -23,6 +23,19 @@ using namespace glimmerfen::test;
 
 namespace {
 
+// Whether one of the process's threads waits in the kernel on a pipe: for the other end to
+// open it, or for room in it (the name of the last differs between kernels).
+bool a_thread_waits_on_a_pipe(pid_t pid) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream wchan(task.path() / "wchan");
+        std::string where;
+        std::getline(wchan, where);
+        if (where == "wait_for_partner" || where == "pipe_write" || where == "anon_pipe_write") return true;
+    }
+    return false;
+}
+
 void write_bytes(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary);
     f << bytes;
@@ -409,8 +422,9 @@ TEST_F(HostileE2E, ASoundOutputThatNeverTakesItsSamplesNeverHoldsTheEndUp) {
             for (const auto& [k, v] : c.env) e[k] = v;
             Child saver({program_path(), "/s"}, e);
             ASSERT_TRUE(started(saver, 12s)) << name << ": " << saver.exit_code() << " " << saver.err();
-            // Long enough for the music's start to reach the device and fill the pipe.
-            std::this_thread::sleep_for(1s);
+            // The music's start has reached the pipe and is stuck there.
+            EXPECT_TRUE(eventually([&] { return a_thread_waits_on_a_pipe(saver.pid()); }, 10s))
+                << name << ": no thread waits on the pipe";
             expect_ended_at_once(saver, by_signal, name);
             if (reader >= 0) close(reader);
         }
