@@ -437,8 +437,9 @@ TEST_F(HostileE2E, ASoundOutputThatNeverTakesItsSamplesNeverHoldsTheEndUp) {
 TEST_F(HostileE2E, AMovieSwappedAfterItsCheckIsNeverFollowed) {
     Listener listener;
     const std::string ts = dir.file("late.ts");
-    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "color=c=red:s=160x120:r=25:d=2", "-c:v",
-                   "mpeg2video", "-f", "mpegts", ts}),
+    // Red for its first second, blue for its second: a pass shows both, in that order.
+    ASSERT_EQ(run({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "color=c=red:s=160x120:r=25:d=2", "-vf",
+                   "drawbox=c=blue:t=fill:enable='gte(t,1)'", "-c:v", "mpeg2video", "-f", "mpegts", ts}),
               0);
     const std::string timeline = dir.file("timeline.txt");
     const std::string text = "# mpv EDL v0\nhttp://127.0.0.1:" + std::to_string(listener.port()) + "/a.mp4\n";
@@ -450,11 +451,13 @@ TEST_F(HostileE2E, AMovieSwappedAfterItsCheckIsNeverFollowed) {
     e["GLIMMERFEN_SLOW_OPEN_SWAP_IN"] = timeline;
     Child saver({program_path(), "/s"}, e);
     ASSERT_TRUE(started(saver)) << saver.exit_code() << " " << saver.err();
-    const auto red = [&] { return near_colour(x.grab(512, 384, 1, 1).pixel(0, 0), qRgb(255, 0, 0), 40); };
-    EXPECT_TRUE(eventually(red, 10s)) << "the checked movie plays";
-    // Past the remade timeline and a loop of the movie.
-    std::this_thread::sleep_for(3s);
-    EXPECT_TRUE(red()) << "and goes on playing";
+    const auto shows = [&](QRgb colour) {
+        return [&, colour] { return near_colour(x.grab(512, 384, 1, 1).pixel(0, 0), colour, 40); };
+    };
+    EXPECT_TRUE(eventually(shows(qRgb(255, 0, 0)), 10s)) << "the checked movie plays";
+    // Past the remade timeline, into the next pass: the checked movie again.
+    EXPECT_TRUE(eventually(shows(qRgb(0, 0, 255)), 10s)) << "its second second";
+    EXPECT_TRUE(eventually(shows(qRgb(255, 0, 0)), 10s)) << "and its next pass";
     std::ifstream now(ts, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(now), {}), text) << "the timeline was renamed over it";
     EXPECT_EQ(listener.accepted(), 0) << "the saver connected to the listener";
