@@ -136,7 +136,7 @@ TEST_F(StartupE2E, AMissingOrBrokenPartIsNamedAndEndsWithStatusOne) {
     TempDir lone_launcher, lone_program, broken_module;
     fs::copy_file(program_path(), lone_launcher.file("Glimmerfen.scr"));
     for (const TempDir* dir : {&lone_program, &broken_module})
-        fs::copy_file(GLIMMERFEN_PROGRAM, dir->file("Glimmerfen.scr"));
+        fs::copy_file(program_itself_path(), dir->file("Glimmerfen.scr"));
     std::ofstream(broken_module.file(fs::path(GLIMMERFEN_SAVER_MODULE).filename())) << "not a library\n";
     const struct {
         std::string program;
