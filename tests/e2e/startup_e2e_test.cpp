@@ -212,7 +212,9 @@ TEST(StartupNoDisplay, SaysSoInOneLineAndFails) {
 // process (its spawn has returned: it runs the program's file), through the loading of the
 // libraries before main, which takes 100-200 ms, and the toolkit's start after it. At 0 ms the
 // signal goes as soon as the process holds the signals (blocked or caught), which the system
-// cannot show any sooner.
+// cannot show any sooner. No case lies between that and 10 ms: on a loaded machine a process
+// just started may wait that long for its first turn on a processor, and a signal before its
+// first instruction would end it whatever it is.
 TEST_F(StartupE2E, ATerminationSignalDuringTheStartEndsTheProgramWithStatusZero) {
     TempDir media;
     make_media(media.file("movie.mp4"), "testsrc=s=160x120");
@@ -225,10 +227,10 @@ TEST_F(StartupE2E, ATerminationSignalDuringTheStartEndsTheProgramWithStatusZero)
     };
     std::vector<Case> cases;
     for (const char* mode : {"/s", "/c", "--root"})
-        for (const int delay : {0, 1, 2, 5, 10, 20, 35, 50, 75, 100, 150, 250})
+        for (const int delay : {0, 10, 20, 35, 50, 75, 100, 150, 250})
             cases.push_back({mode, SIGTERM, delay});
     for (const int sig : {SIGINT, SIGHUP})
-        for (const int delay : {5, 50}) cases.push_back({"/s", sig, delay});
+        for (const int delay : {10, 50}) cases.push_back({"/s", sig, delay});
     cases.push_back({"--root", SIGTERM, 400});
     for (const Case& k : cases) {
         const std::string shown =
