@@ -15,8 +15,8 @@
 #include "x_harness.h"  // Qt before Xlib: Xlib's macros break Qt's headers
 // clang-format on
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -161,9 +161,10 @@ int main(int argc, char** argv) {
         report("signals unheld", "ms", a, b, &Sample::held_ms);
         report("start to main", "ms", a, b, &Sample::main_ms);
         report("peak memory", "MB", a, b, &Sample::peak_mb);
-        std::printf("  %-22s       before %-24d after %d\n", "libraries mapped", a.back().libraries, b.back().libraries);
-        std::printf("  %-22s       before %-24s after %s\n", "player's libraries", a.back().player_libraries ? "yes" : "no",
-                    b.back().player_libraries ? "yes" : "no");
+        std::printf("  %-22s       before %-24d after %d\n", "libraries mapped", a.back().libraries,
+                    b.back().libraries);
+        std::printf("  %-22s       before %-24s after %s\n", "player's libraries",
+                    a.back().player_libraries ? "yes" : "no", b.back().player_libraries ? "yes" : "no");
     }
     return 0;
 }

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     } else {
         snprintf(program, sizeof program, "%s", GLIMMERFEN_PROGRAM_FROM_LAUNCHER);
     }
-    fprintf(stderr, "Glimmerfen.scr: プログラム本体「%s」を起動できません（%s）。Glimmerfen をインストールし直してください。\n",
+    fprintf(stderr,
+            "Glimmerfen.scr: プログラム本体「%s」を起動できません（%s）。Glimmerfen をインストールし直してください。\n",
             program, strerror(errno));
     return 1;
 }

@@ -227,8 +227,7 @@ TEST_F(StartupE2E, ATerminationSignalDuringTheStartEndsTheProgramWithStatusZero)
     };
     std::vector<Case> cases;
     for (const char* mode : {"/s", "/c", "--root"})
-        for (const int delay : {0, 10, 20, 35, 50, 75, 100, 150, 250})
-            cases.push_back({mode, SIGTERM, delay});
+        for (const int delay : {0, 10, 20, 35, 50, 75, 100, 150, 250}) cases.push_back({mode, SIGTERM, delay});
     for (const int sig : {SIGINT, SIGHUP})
         for (const int delay : {10, 50}) cases.push_back({"/s", sig, delay});
     cases.push_back({"--root", SIGTERM, 400});
