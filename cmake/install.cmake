@@ -1,6 +1,10 @@
 # Where a Linux desktop finds the program and its pieces.
 
-install(TARGETS glimmerfen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The launcher in bin/, the program and the module that plays together in a folder of their
+# own, where the launcher looks for them (src/startup/CMakeLists.txt).
+install(TARGETS glimmerfen_installed_launcher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS glimmerfen_program RUNTIME DESTINATION ${GLIMMERFEN_INSTALL_PROGRAM_DIR})
+install(TARGETS glimmerfen_saver_module LIBRARY DESTINATION ${GLIMMERFEN_INSTALL_PROGRAM_DIR})
 # The lower-case name screen-saver hosts and shells expect.
 install(CODE "file(CREATE_LINK Glimmerfen.scr \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/glimmerfen\" SYMBOLIC)")
 install(FILES ${PROJECT_SOURCE_DIR}/share/xscreensaver/config/glimmerfen.xml

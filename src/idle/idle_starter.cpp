@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include "platform/termination_signals.h"
+
 namespace glimmerfen {
 namespace {
 
@@ -17,8 +19,13 @@ IdleStarter::IdleStarter(std::unique_ptr<IdleWatch> watch, QString saver_program
     // The saver's messages go where the starter's go (the terminal, or the user's journal).
     saver_.setProcessChannelMode(QProcess::ForwardedChannels);
     saver_.setInputChannelMode(QProcess::ForwardedInputChannel);
-    // A starter killed outright must not leave a saver covering the screen.
-    saver_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // A starter killed outright must not leave a saver covering the screen. The saver is the
+    // program itself, not its launcher: the termination signals are held for it here as the
+    // launcher holds them, so that a stop while its libraries still load waits for it.
+    saver_.setChildProcessModifier([] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        hold_termination_signals();
+    });
     connect(watch_.get(), &IdleWatch::idle, this, &IdleStarter::start_saver);
     kill_bound_.setSingleShot(true);
     connect(&kill_bound_, &QTimer::timeout, &saver_, &QProcess::kill);

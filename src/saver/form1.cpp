@@ -112,6 +112,8 @@ Form1::~Form1() {
 
 void Form1::use_display(std::unique_ptr<DisplayApi> display) { display_ = std::move(display); }
 
+void Form1::when_unloading(std::function<void()> then) { connect(this, &Form1::unloading, this, std::move(then)); }
+
 void Form1::set_form1() {
     if (on_wayland()) {
         set_form1_on_wayland();

@@ -4,13 +4,14 @@
 // three timers: Timer1 the activity watch, Timer2 the music's loop check (only while music
 // plays: without it the program would wake ten times a second for nothing), Timer3 the clock.
 #include <QTimer>
-#include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "activity_watch.h"
 #include "music/bgm_thread.h"
 #include "rules/saver_option.h"
 #include "rules/win_types.h"
+#include "saver_form.h"
 #include "saver_run.h"
 #include "stage.h"
 
@@ -25,7 +26,7 @@ class MediaPlayer;
 class OutputCovers;
 class WindowApi;
 
-class Form1 : public QWidget {
+class Form1 : public SaverForm {
     Q_OBJECT
 public:
     // Loading the form: the controls with their design settings, Timer1 running.
@@ -36,11 +37,11 @@ public:
 
     // The X screen's monitors and its sleep, given before the form is shown. Without it the
     // form covers the run's window, follows no change and never pauses the movie.
-    void use_display(std::unique_ptr<DisplayApi> display);
+    void use_display(std::unique_ptr<DisplayApi> display) override;
 
     // The start sequence: sized and parked off the screen, focus, the pointer hidden, the
     // first positions, init_dat, then shown full screen above the other windows.
-    void set_form1();
+    void set_form1() override;
     // The movie, the caption and the music, laid out once while the window is hidden.
     void init_dat();
 
@@ -50,9 +51,10 @@ public:
     // are the host's: no activity watch (the run is not in saver mode), no cursor change, no
     // keyboard grab, nothing raised; not captioned as the saver screen, so the single-copy
     // check lets the dialog open beside a host's preview. `windows` must outlive the form.
-    void show_in_host(HWND host, WindowApi& windows);
+    void show_in_host(HWND host, WindowApi& windows) override;
 
-    bool unloaded() const { return unloaded_; }
+    bool unloaded() const override { return unloaded_; }
+    void when_unloading(std::function<void()> then) override;
 
 signals:
     // The form is gone: its window is closed and its object is about to be deleted.

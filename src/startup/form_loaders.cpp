@@ -2,12 +2,12 @@
 
 #include <QCoreApplication>
 
+#include "desktop/cursor_api.h"
 #include "dialog/frm_set.h"
-#include "mci/mci.h"
 #include "platform/process_end.h"
 #include "platform/settings_store.h"
-#include "saver/form1.h"
-#include "desktop/cursor_api.h"
+#include "saver/saver_run.h"
+#include "saver_loader.h"
 
 namespace glimmerfen {
 namespace {
@@ -18,11 +18,13 @@ constexpr std::chrono::milliseconds kSaverEndBound{200};
 
 }  // namespace
 
-Form1* load_form1(AppState& state, std::unique_ptr<CursorApi> cursor) {
+SaverForm* load_form1(AppState& state, std::unique_ptr<CursorApi> cursor) {
+    const NewSaverForm new_form1 = saver_module_entry();
+    if (!new_form1) return nullptr;
     const SaverRun run{state.run.scr_w,   state.run.scr_h,     state.run.saver_mode, state.run.win_left,
                        state.run.win_top, state.run.win_width, state.run.win_height};
-    auto* form = new Form1(state.option, run, std::move(cursor), make_mci_service());
-    QObject::connect(form, &Form1::unloading, [] {
+    SaverForm* form = new_form1(state.option, run, std::move(cursor));
+    form->when_unloading([] {
         end_process_within(kSaverEndBound);
         QCoreApplication::exit(0);
     });

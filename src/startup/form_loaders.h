@@ -7,12 +7,13 @@
 namespace glimmerfen {
 
 class CursorApi;
-class Form1;
+class SaverForm;
 class frmSet;
 
-// Form1 for the run state, with the platform's cursor calls and the MCI service. It is the
+// Form1 for the run state, with the platform's cursor calls and the MCI service, from the
+// module that plays; null when that cannot be loaded (the user is told why). It is the
 // saver's only window: the process ends when it is unloaded.
-Form1* load_form1(AppState& state, std::unique_ptr<CursorApi> cursor);
+SaverForm* load_form1(AppState& state, std::unique_ptr<CursorApi> cursor);
 
 // frmSet over the user's settings file, shown. The dialog is the only window of its mode:
 // the process ends when it is unloaded.

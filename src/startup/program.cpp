@@ -28,6 +28,7 @@
 #include "platform/wayland_probe.h"
 #include "platform_choice.h"
 #include "rules/saver_option.h"
+#include "saver_loader.h"
 #include "standard_options.h"
 #include "wayland/advertised_window_finder.h"
 #include "wayland_modes.h"
@@ -274,8 +275,10 @@ static int run_modes(int argc, char** argv) {
     const auto process_pending_events = [] { QCoreApplication::processEvents(); };
     StartupServices services{*modes.finder, screen, store, text, process_pending_events, modes.launcher()};
     AppState state;
-    if (is_host_request(args)) return run_hosted(args, modes.x11.get(), state, store);
-    return run_started(state, services);
+    const int status =
+        is_host_request(args) ? run_hosted(args, modes.x11.get(), state, store) : run_started(state, services);
+    // A mode that plays could not load its module: the user has been told why.
+    return saver_module_failed() ? 1 : status;
 }
 
 int run_program(int argc, char** argv) {

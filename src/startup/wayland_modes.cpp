@@ -7,7 +7,7 @@
 #include "dialog/frm_set.h"
 #include "form_loaders.h"
 #include "platform/user_message.h"
-#include "saver/form1.h"
+#include "saver/saver_form.h"
 #include "wayland/wayland_cursor_api.h"
 #include "wayland/window_advert.h"
 
@@ -31,7 +31,8 @@ bool WaylandModes::run_saver(AppState& state) {
     // Announced before the window is built: a second copy started meanwhile ends at once.
     advert_ = std::make_unique<WindowAdvert>(QStringLiteral("SAVER Screen"));
     form1_ = load_form1(state, std::make_unique<WaylandCursorApi>());
-    QObject::connect(form1_, &Form1::unloading, [this] { advert_.reset(); });
+    if (!form1_) return false;
+    form1_->when_unloading([this] { advert_.reset(); });
     form1_->set_form1();
     return form1_ && !form1_->unloaded();
 }

@@ -6,7 +6,7 @@
 
 namespace glimmerfen {
 
-class Form1;
+class SaverForm;
 class frmSet;
 class WindowAdvert;
 
@@ -26,7 +26,7 @@ public:
 
 private:
     std::unique_ptr<WindowAdvert> advert_;
-    QPointer<Form1> form1_;
+    QPointer<SaverForm> form1_;
     QPointer<frmSet> frmSet_;
 };
 

@@ -11,7 +11,7 @@
 #include "platform/toolkit.h"
 #include "preview/preview_mode.h"
 #include "rules/pixels16.h"
-#include "saver/form1.h"
+#include "saver/saver_form.h"
 #include "x11/x11_cursor_api.h"
 #include "x11/x11_display_api.h"
 #include "x11/x11_window_api.h"
@@ -28,6 +28,7 @@ X11Modes::~X11Modes() {
 
 bool X11Modes::run_saver(AppState& state) {
     form1_ = load_form1(state, std::make_unique<X11CursorApi>(x_));
+    if (!form1_) return false;
     form1_->use_display(std::make_unique<X11DisplayApi>(x_));
     form1_->set_form1();
     // An input while the movie was opening has unloaded the form already: no window is left.
@@ -52,6 +53,7 @@ bool X11Modes::run_hosted_saver(AppState& state, HWND host) {
     state.run.win_width = state.run.scr_w;
     state.run.win_height = state.run.scr_h;
     form1_ = load_form1(state, std::make_unique<X11CursorApi>(x_));
+    if (!form1_) return false;
     form1_->use_display(std::make_unique<X11DisplayApi>(x_));
     form1_->show_in_host(host, *windows_);
     return form1_ && !form1_->unloaded();

@@ -7,7 +7,7 @@
 
 namespace glimmerfen {
 
-class Form1;
+class SaverForm;
 class frmSet;
 class X11WindowApi;
 class XConnection;
@@ -30,7 +30,7 @@ public:
 private:
     XConnection& x_;
     std::unique_ptr<X11WindowApi> windows_;
-    QPointer<Form1> form1_;
+    QPointer<SaverForm> form1_;
     QPointer<frmSet> frmSet_;
 };
 

@@ -357,10 +357,11 @@ bool shows_an_ellipsis(const QImage& shot) {
 }  // namespace
 
 TEST_F(DialogDesktopE2E, TheFileChooserShowsItsColumnsWholeAndInJapaneseWhateverTheLocale) {
-    // A program folder of the test's own, with a movie and a folder in it.
+    // A program folder of the test's own, with a movie and a folder in it. The dialog needs
+    // only the program itself, which is started there.
     TempDir folder;
     const std::string exe = folder.file("Glimmerfen.scr");
-    std::filesystem::copy_file(program_path(), exe);
+    std::filesystem::copy_file(program_itself_path(), exe);
     std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
     std::filesystem::create_directory(folder.file("素材"));
     {

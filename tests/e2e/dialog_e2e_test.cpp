@@ -422,11 +422,12 @@ TEST_F(DialogE2E, TheChoosersPutTheirChoiceIntoTheSettings) {
     const QImage shot = x.grab().copy(d.client);
     EXPECT_TRUE(near_colour(shot.pixel(pixels(named("Colorbox(1)")).center()), qRgb(255, 128, 0), 2));
 
-    // The music chooser opens in the program's folder: a bare name there gives its full path.
+    // The music chooser opens in the program's folder (the program itself, which its launcher
+    // became): a bare name there gives its full path.
     click(d, named("Command3"));
     ASSERT_NE(x.find_window("BGMの選択", 5s), 0u);
     settle();  // drawn and focused before keys go to it
-    const std::string program_name = std::filesystem::path(program_path()).filename().string();
+    const std::string program_name = std::filesystem::path(program_itself_path()).filename().string();
     x.xdotool({"type", program_name});
     x.xdotool({"key", "Return"});
     ASSERT_TRUE(eventually([&] { return x.find_window("BGMの選択") == 0; }, 5s));
@@ -443,7 +444,7 @@ TEST_F(DialogE2E, TheChoosersPutTheirChoiceIntoTheSettings) {
     const auto saved = stored();
     EXPECT_EQ(saved.at("LblColor"), std::to_string(0x000080ff));
     EXPECT_EQ(saved.at("LblBColor"), "0");
-    EXPECT_EQ(saved.at("BgmName"), std::filesystem::canonical(program_path()).string());
+    EXPECT_EQ(saved.at("BgmName"), std::filesystem::canonical(program_itself_path()).string());
     EXPECT_EQ(saved.at("MovName"), "/v/b.mp4");
 }
 

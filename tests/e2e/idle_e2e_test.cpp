@@ -27,7 +27,8 @@ constexpr auto kIdle = 3s;
 // Time enough for an idle period and the saver's start, on a loaded machine.
 constexpr auto kSaverBound = 20s;
 
-// The saver processes ("Glimmerfen.scr /s") that `parent` started and that still run.
+// The saver processes ("Glimmerfen.scr /s") that `parent` started and that still run: the
+// starter runs the program itself, the file it is.
 std::vector<int> savers_of(int parent) {
     std::vector<int> found;
     std::error_code ec;
@@ -43,7 +44,7 @@ std::vector<int> savers_of(int parent) {
         if (std::stoi(line.substr(close + 4)) != parent) continue;
         std::ifstream cmdline(e.path() / "cmdline");
         std::string args((std::istreambuf_iterator<char>(cmdline)), {});
-        if (args == program_path() + std::string("\0/s\0", 4)) found.push_back(std::stoi(name));
+        if (args == program_itself_path() + std::string("\0/s\0", 4)) found.push_back(std::stoi(name));
     }
     return found;
 }

@@ -66,6 +66,17 @@ std::vector<int> children_named(const std::string& comm) {
     return found;
 }
 
+// True while the process maps one of the libraries that only playing needs: the movie
+// player's (libmpv, FFmpeg) and the music's (SDL2_mixer with SDL, FluidSynth, libcdio).
+bool maps_a_player_library(int pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        for (const char* name : {"/libmpv.so", "/libavcodec.so", "/libavformat.so", "/libSDL2_mixer", "/libSDL2-",
+                                 "/libfluidsynth.so", "/libcdio.so"})
+            if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST_F(StartupE2E, ASaverRunWithoutASessionBusLeavesNoBusBehindAndPrintsNothing) {
@@ -88,6 +99,69 @@ TEST_F(StartupE2E, ASaverRunWithoutASessionBusLeavesNoBusBehindAndPrintsNothing)
     for (const int pid : left) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
     EXPECT_TRUE(left.empty()) << left.size() << " bus processes outlived the program";
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// The dialog and the preview never play, and load none of those libraries: they cost what the
+// toolkit costs. The saver loads them.
+TEST_F(StartupE2E, OnlyTheModesThatPlayLoadThePlayersLibraries) {
+    const std::string movie = config.file("red.mp4");
+    make_media(movie, "color=c=0xff0000:s=320x240");
+    write_settings(config.path(), movie_only_settings(movie, "1"));
+    ForeignWindow pane(x, "pane", 152, 112);
+    const struct {
+        std::vector<std::string> args;
+        const char* window;
+        bool plays;
+    } modes[] = {
+        {{"/c"}, "Glimmerfen Setting", false},
+        {{"/p", std::to_string(pane.id())}, "preview window", false},
+        {{"/s"}, "SAVER Screen", true},
+    };
+    for (const auto& m : modes) {
+        std::vector<std::string> argv{program_path()};
+        argv.insert(argv.end(), m.args.begin(), m.args.end());
+        Child c(argv, env());
+        ASSERT_NE(x.find_window(m.window, 10s), 0u) << m.args[0] << c.err();
+        EXPECT_EQ(maps_a_player_library(c.pid()), m.plays) << m.args[0];
+        c.signal(SIGTERM);
+        ASSERT_TRUE(c.wait_exit(5s)) << m.args[0];
+        EXPECT_EQ(c.exit_code(), 0) << m.args[0];
+    }
+}
+
+// A part of the program missing, or not a part of it, is named in one line on standard error,
+// and the process ends with status 1. The dialog needs no module.
+TEST_F(StartupE2E, AMissingOrBrokenPartIsNamedAndEndsWithStatusOne) {
+    namespace fs = std::filesystem;
+    TempDir lone_launcher, lone_program, broken_module;
+    fs::copy_file(program_path(), lone_launcher.file("Glimmerfen.scr"));
+    for (const TempDir* dir : {&lone_program, &broken_module})
+        fs::copy_file(program_itself_path(), dir->file("Glimmerfen.scr"));
+    std::ofstream(broken_module.file(fs::path(GLIMMERFEN_SAVER_MODULE).filename())) << "not a library\n";
+    const struct {
+        std::string program;
+        const char* mode;
+        const char* says;
+    } cases[] = {
+        {lone_launcher.file("Glimmerfen.scr"), "/s", "Glimmerfen.scr: プログラム本体「"},
+        {lone_launcher.file("Glimmerfen.scr"), "/c", "Glimmerfen.scr: プログラム本体「"},
+        {lone_program.file("Glimmerfen.scr"), "/s", "Glimmerfen.scr: 再生部を読み込めません（"},
+        {lone_program.file("Glimmerfen.scr"), "--root", "Glimmerfen.scr: 再生部を読み込めません（"},
+        {broken_module.file("Glimmerfen.scr"), "/s", "Glimmerfen.scr: 再生部を読み込めません（"},
+    };
+    for (const auto& k : cases) {
+        const std::string shown = k.program + " " + k.mode;
+        auto e = env();
+        e["XSCREENSAVER_WINDOW"] = "\x01unset";
+        Child c({k.program, k.mode}, e);
+        ASSERT_TRUE(c.wait_exit(10s)) << shown;
+        EXPECT_EQ(c.exit_code(), 1) << shown;
+        const std::string err = c.err();
+        EXPECT_EQ(err.find(k.says), err.rfind('\n', err.size() - 2) + 1) << shown << ": " << err;
+        EXPECT_NE(err.find("インストールし直してください。\n"), std::string::npos) << shown << ": " << err;
+    }
+    Child dialog({lone_program.file("Glimmerfen.scr"), "/c"}, env());
+    EXPECT_NE(x.find_window("Glimmerfen Setting", 10s), 0u) << dialog.err();
 }
 
 TEST_F(StartupE2E, UnknownSwitchesEndWithoutAWindow) {
@@ -133,11 +207,14 @@ TEST(StartupNoDisplay, SaysSoInOneLineAndFails) {
     }
 }
 
-// A termination signal at any moment of the start, from the program's first instruction on,
-// ends it with status 0, as one sent to a running saver does: never killed by the signal.
-// The delays count from the call of main (marked by a preloaded library); at 0 ms the signal
-// goes as soon as the program holds the signals (blocked or caught), which the system cannot
-// show any sooner. Before main, the process is still being loaded: none of its code has run.
+// A termination signal at any moment of the start ends the program with status 0, as one sent
+// to a running saver does: never killed by the signal. The delays count from the start of the
+// process (its spawn has returned: it runs the program's file), through the loading of the
+// libraries before main, which takes 100-200 ms, and the toolkit's start after it. At 0 ms the
+// signal goes as soon as the process holds the signals (blocked or caught), which the system
+// cannot show any sooner. No case lies between that and 10 ms: on a loaded machine a process
+// just started may wait that long for its first turn on a processor, and a signal before its
+// first instruction would end it whatever it is.
 TEST_F(StartupE2E, ATerminationSignalDuringTheStartEndsTheProgramWithStatusZero) {
     TempDir media;
     make_media(media.file("movie.mp4"), "testsrc=s=160x120");
@@ -147,39 +224,29 @@ TEST_F(StartupE2E, ATerminationSignalDuringTheStartEndsTheProgramWithStatusZero)
         const char* mode;
         int sig;
         int delay_ms;
-    } cases[] = {
-        {"/s", SIGTERM, 0},     {"/s", SIGTERM, 5},       {"/s", SIGTERM, 20},      {"/s", SIGTERM, 50},
-        {"/s", SIGTERM, 100},   {"/s", SIGINT, 5},        {"/s", SIGHUP, 5},        {"/c", SIGTERM, 0},
-        {"/c", SIGTERM, 5},     {"/c", SIGTERM, 50},      {"/c", SIGTERM, 100},     {"--root", SIGTERM, 0},
-        {"--root", SIGTERM, 5}, {"--root", SIGTERM, 100}, {"--root", SIGTERM, 300},
     };
+    std::vector<Case> cases;
+    for (const char* mode : {"/s", "/c", "--root"})
+        for (const int delay : {0, 10, 20, 35, 50, 75, 100, 150, 250}) cases.push_back({mode, SIGTERM, delay});
+    for (const int sig : {SIGINT, SIGHUP})
+        for (const int delay : {10, 50}) cases.push_back({"/s", sig, delay});
+    cases.push_back({"--root", SIGTERM, 400});
     for (const Case& k : cases) {
         const std::string shown =
             std::string(k.mode) + ", signal " + std::to_string(k.sig) + " at " + std::to_string(k.delay_ms) + " ms";
-        const std::string mark = media.file("main-called");
-        std::filesystem::remove(mark);
         auto e = env();
         e["XSCREENSAVER_WINDOW"] = "\x01unset";  // --root draws on the root window
-        e["LD_PRELOAD"] = GLIMMERFEN_MAIN_MARK_LIB;
-        e["GLIMMERFEN_MAIN_MARK"] = mark;
         Child c({program_path(), k.mode}, e);
-        // Polled, not waited for: the test must not be woken by the mark itself (see the library).
-        const auto poll_until = [&](const std::function<bool()>& done) {
-            for (auto limit = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < limit;) {
-                if (done()) return true;
-                std::this_thread::sleep_for(200us);
-            }
-            return false;
-        };
-        ASSERT_TRUE(poll_until([&] { return std::filesystem::exists(mark) || !c.running(); })) << shown;
-        const auto main_called = std::chrono::steady_clock::now();
-        if (k.delay_ms == 0)
-            ASSERT_TRUE(poll_until([&] { return holds_termination_signals(c.pid()) || !c.running(); })) << shown;
-        else
-            std::this_thread::sleep_until(main_called + Ms(k.delay_ms));
+        const auto started = std::chrono::steady_clock::now();
+        if (k.delay_ms == 0) {
+            for (auto limit = started + 10s; !holds_termination_signals(c.pid()) && c.running();)
+                ASSERT_LT(std::chrono::steady_clock::now(), limit) << shown;
+        } else {
+            std::this_thread::sleep_until(started + Ms(k.delay_ms));
+        }
         ASSERT_TRUE(c.running()) << shown << ": it ended by itself before the signal";
         c.signal(k.sig);
         ASSERT_TRUE(c.wait_exit(10s)) << shown;
-        EXPECT_EQ(c.exit_code(), 0) << shown;
+        EXPECT_EQ(c.exit_code(), 0) << shown << " (a negative status: killed by that signal)";
     }
 }

@@ -61,7 +61,7 @@ protected:
         make_media(movie, "color=c=0xff0000:s=320x240");
         write_settings(home.path() + "/.config", settings);
         std::filesystem::create_directory(home.file("bin"));
-        std::filesystem::copy_file(program_path(), home.file("Glimmerfen.scr"));
+        copy_program(home.path());
         {
             std::ofstream wrapper(home.file("bin/glimmerfen"));
             wrapper << "#!/bin/sh\nSDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=\"$HOME/audio.$$\" exec \"$HOME/Glimmerfen.scr\" "
@@ -199,8 +199,7 @@ TEST(XScreenSaverOwnFileE2E, ActivateShowsTheMovieAndDeactivateEndsIt) {
     make_media(movie, "color=c=0xff0000:s=320x240");
     write_settings(home.path() + "/.config", {{"MovName", movie}, {"PlaySize", "3"}});
     // A copy the daemon's user can reach whatever the rights of the build folder's parents.
-    const std::string program = home.file("Glimmerfen.scr");
-    std::filesystem::copy_file(program_path(), program);
+    const std::string program = copy_program(home.path());
     {
         std::ofstream rc(home.file(".xscreensaver"));
         rc << "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nfade: False\nunfade: False\n"

@@ -13,7 +13,8 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(root "${WORK_DIR}/root/usr")
-foreach(f bin/Glimmerfen.scr bin/glimmerfen share/xscreensaver/config/glimmerfen.xml
+foreach(f bin/Glimmerfen.scr bin/glimmerfen libexec/glimmerfen/Glimmerfen.scr libexec/glimmerfen/glimmerfen-saver.so
+          share/xscreensaver/config/glimmerfen.xml
           share/applications/glimmerfen.desktop share/metainfo/org.glimmerfen.Glimmerfen.metainfo.xml
           share/icons/hicolor/48x48/apps/glimmerfen.png share/icons/hicolor/128x128/apps/glimmerfen.png
           share/icons/hicolor/256x256/apps/glimmerfen.png share/icons/hicolor/scalable/apps/glimmerfen.svg
@@ -221,8 +222,13 @@ endif()
 if(NOT at LESS 0)
   string(FIND "${listing}" "./usr/lib/systemd/user/glimmerfen-idle.service" at)
 endif()
+foreach(piece ./usr/libexec/glimmerfen/Glimmerfen.scr ./usr/libexec/glimmerfen/glimmerfen-saver.so)
+  if(NOT at LESS 0)
+    string(FIND "${listing}" "${piece}" at)
+  endif()
+endforeach()
 if(at LESS 0)
-  message(FATAL_ERROR "package lacks the program, its copyright or its user service: ${listing}")
+  message(FATAL_ERROR "package lacks the program, its module, its copyright or its user service: ${listing}")
 endif()
 
 # A Debian packager's check: no error and no warning. Informational tags (the project's

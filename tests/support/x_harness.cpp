@@ -77,6 +77,18 @@ Window find_in_tree(Display* d, Window w, const std::string& name) {
 }  // namespace
 
 std::string program_path() { return GLIMMERFEN_EXE; }
+std::string program_itself_path() { return GLIMMERFEN_PROGRAM_ITSELF; }
+
+std::string copy_program(const std::string& dir) {
+    namespace fs = std::filesystem;
+    const fs::path launcher = fs::path(dir) / fs::path(program_path()).filename();
+    const fs::path program = fs::path(program_itself_path());
+    fs::copy_file(program_path(), launcher);
+    fs::create_directory(fs::path(dir) / program.parent_path().filename());
+    for (const auto& part : fs::directory_iterator(program.parent_path()))
+        fs::copy_file(part.path(), fs::path(dir) / program.parent_path().filename() / part.path().filename());
+    return launcher.string();
+}
 std::string test_window_tool_path() { return GLIMMERFEN_TEST_WINDOW; }
 
 TempDir::TempDir() {

@@ -17,7 +17,11 @@ using namespace std::chrono_literals;
 using Ms = std::chrono::milliseconds;
 
 // Paths of the built program and the test tools (set by the build).
-std::string program_path();         // build/Glimmerfen.scr
+std::string program_path();         // build/Glimmerfen.scr, the launcher that hosts start
+std::string program_itself_path();  // build/program/Glimmerfen.scr, what the launcher becomes
+// A copy of the program in `dir` (the launcher, and the program with its module in
+// dir/program/), for a folder of the test's own; the copied launcher's path.
+std::string copy_program(const std::string& dir);
 std::string test_window_tool_path();  // a window with a caption, in a process of its own
 
 // A folder that is removed with everything in it when the object goes.

@@ -1,7 +1,7 @@
-// Loaded into the program under test (LD_PRELOAD), it marks the moment the program's own code
+// Loaded into the program measured (LD_PRELOAD), it marks the moment the program's own code
 // begins: right before main is called, it creates the file GLIMMERFEN_MAIN_MARK names. What
 // runs before that (the dynamic loader, the libraries' initialisers) is the system's. A file,
-// not a pipe: writing to a pipe would wake the test at once, and it could act before main has
+// not a pipe: writing to a pipe would wake the benchmark at once, and it could act before main has
 // run one instruction.
 #include <dlfcn.h>
 #include <fcntl.h>
