@@ -1,6 +1,9 @@
 #pragma once
 // GNOME's compositor tells its idle times over the session bus (org.gnome.Mutter.IdleMonitor):
 // an idle watch fires once per idle period, a user-active watch once at the next input.
+// The compositor itself honours the session manager's idle inhibitors (org.gnome.SessionManager's
+// InhibitedActions, where GTK, the desktop portal and org.freedesktop.ScreenSaver put them):
+// while one is held no idle watch fires, and its end starts a whole idle period afresh.
 #include <QDBusConnection>
 #include <cstdint>
 

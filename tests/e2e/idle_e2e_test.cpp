@@ -328,3 +328,43 @@ TEST(IdleOnMutter, TheSaverItStartsIsShownUntilAKey) {
     EXPECT_FALSE(centre_red());
     expect_clean_end(*starter, 0);
 }
+
+TEST(IdleOnMutter, AnInhibitorInTheSessionManagerKeepsItAwayUntilItEnds) {
+    // GNOME 43's compositor offers Wayland clients no idle-inhibit protocol: applications keep
+    // GNOME awake through its session manager (GTK, the desktop portal and the desktop's
+    // org.freedesktop.ScreenSaver all end there), as gnome-session-inhibit does.
+    SessionDesktop gnome(SessionDesktop::Kind::mutter, 640, 480, true);
+    IdleRun idle(gnome.env());
+    const auto video = [&] {
+        auto c = std::make_unique<Child>(
+            std::vector<std::string>{"gnome-session-inhibit", "--inhibit", "idle", "--inhibit-only"}, gnome.env());
+        EXPECT_TRUE(eventually([&] { return gnome.inhibited_actions() == 8; }, 10s)) << c->err();
+        return c;
+    };
+    // An inhibitor older than the starter, then one that comes while it runs (made before
+    // the key that ends the first saver, so that no idle period falls between the two).
+    auto inhibitor = video();
+    auto starter = idle.start();
+    for (const std::string when : {"before the start", "while running"}) {
+        std::this_thread::sleep_for(2 * kIdle + 1s);
+        EXPECT_TRUE(savers_of(starter->pid()).empty()) << when;
+        inhibitor.reset();
+        const auto released = Clock::now();
+        ASSERT_TRUE(eventually([&] { return gnome.inhibited_actions() == 0; }, 10s)) << when;
+        const int saver = one_saver(*starter);
+        ASSERT_NE(saver, 0) << when << ": " << starter->err();
+        // A whole idle period counted from the inhibitor's end, not at once.
+        EXPECT_GE(Clock::now() - released, kIdle - 300ms) << when;
+        if (when == "while running") {
+            expect_clean_end(*starter, saver);
+            break;
+        }
+        inhibitor = video();
+        ASSERT_TRUE(eventually(
+            [&] {
+                gnome.key(42);
+                return saver_ended(saver, 1s);
+            },
+            15s));
+    }
+}
