@@ -4,6 +4,8 @@
 // Each test owns its server; 0.05 minutes (3 s) of idleness starts the saver.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QString>
@@ -130,6 +132,60 @@ TEST(IdleCommandLine, WithoutADesktopToAskItSaysSoAndEnds) {
     ASSERT_TRUE(c.wait_exit(10s));
     EXPECT_EQ(c.exit_code(), 1);
     EXPECT_NE(c.err().find("Glimmerfen.scr: 無操作の時間を知る手段がありません。"), std::string::npos) << c.err();
+}
+
+// A listening socket that accepts nobody, its queue of connections already full: a
+// compositor that has stopped answering.
+struct FullSocket {
+    TempDir dir;
+    std::string path = dir.file("wayland-full");
+    int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::vector<int> waiting;
+    FullSocket() {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+        EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(listen(listener, 0), 0);
+        for (;;) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+                EXPECT_EQ(errno, EAGAIN);
+                close(fd);
+                break;
+            }
+            waiting.push_back(fd);
+        }
+    }
+    ~FullSocket() {
+        for (const int fd : waiting) close(fd);
+        close(listener);
+    }
+};
+
+TEST(IdleCommandLine, ADesktopThatDoesNotAnswerNeverKeepsItFromEnding) {
+    const std::string no_bus = "unix:path=/nonexistent";
+    {
+        // A stopped X server: the connection is taken, its greeting never comes.
+        Xvfb x{Xvfb::FarNumber{}};
+        IdleRun idle(x.env());
+        idle.env["DBUS_SESSION_BUS_ADDRESS"] = no_bus;
+        ASSERT_EQ(kill(x.server_pid(), SIGSTOP), 0);
+        auto starter = idle.start();
+        std::this_thread::sleep_for(1500ms);
+        starter->signal(SIGTERM);
+        const bool ended = starter->wait_exit(5s);
+        kill(x.server_pid(), SIGCONT);
+        ASSERT_TRUE(ended) << "held by a stopped X server";
+        EXPECT_EQ(starter->exit_code(), 0) << starter->err();
+    }
+    // A compositor whose queue stays full: a bounded wait, then the reason.
+    FullSocket compositor;
+    Child c({program_path(), "--idle", "1"},
+            {{"WAYLAND_DISPLAY", compositor.path}, {"DISPLAY", "\x01unset"}, {"DBUS_SESSION_BUS_ADDRESS", no_bus}});
+    ASSERT_TRUE(c.wait_exit(10s)) << "held by a compositor that does not accept";
+    EXPECT_EQ(c.exit_code(), 1);
+    EXPECT_NE(c.err().find("Wayland のコンポジターに接続できません。"), std::string::npos) << c.err();
 }
 
 TEST(IdleOnXvfb, StartsTheSaverWhenIdleOnlyOnceAndAgainAfterInput) {

@@ -1,3 +1,4 @@
+#include "platform/wayland_probe.h"
 #include "startup/platform_choice.h"
 
 #include <gtest/gtest.h>
