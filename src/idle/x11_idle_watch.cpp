@@ -17,8 +17,7 @@ constexpr std::chrono::milliseconds kThreadEndBound{500};
 
 }  // namespace
 
-X11IdleWatch::X11IdleWatch(QObject* parent)
-    : IdleWatch(parent), thread_(new QThread), reader_(new X11IdleReader) {
+X11IdleWatch::X11IdleWatch(QObject* parent) : IdleWatch(parent), thread_(new QThread), reader_(new X11IdleReader) {
     reader_->moveToThread(thread_);
     // The reader closes its connection on its own thread once that thread's loop has ended.
     connect(thread_, &QThread::finished, reader_, &QObject::deleteLater);

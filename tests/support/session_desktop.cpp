@@ -61,7 +61,8 @@ std::string system_bus_config(const std::string& socket) {
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>system</type>
-  <listen>unix:path=)" + socket + R"(</listen>
+  <listen>unix:path=)" +
+           socket + R"(</listen>
   <auth>EXTERNAL</auth>
   <policy context="default"><allow user="*"/><allow own="*"/><allow send_destination="*"/><allow receive_sender="*"/></policy>
 </busconfig>
@@ -156,8 +157,8 @@ void SessionDesktop::start_session_manager(const std::map<std::string, std::stri
     write_readable(dir_.file("system-bus.conf"), system_bus_config(socket));
     const std::string system_address = "unix:path=" + socket;
     system_bus_ = std::make_unique<Child>(
-        as_account(account, {"dbus-daemon", "--config-file=" + dir_.file("system-bus.conf"), "--nofork",
-                             "--print-address"}),
+        as_account(account,
+                   {"dbus-daemon", "--config-file=" + dir_.file("system-bus.conf"), "--nofork", "--print-address"}),
         bus_env);
     if (!eventually([&] { return system_bus_->out().find('\n') != std::string::npos; }, 10s))
         throw std::runtime_error("the system bus did not start: " + system_bus_->err());

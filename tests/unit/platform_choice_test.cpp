@@ -1,7 +1,8 @@
-#include "platform/wayland_probe.h"
 #include "startup/platform_choice.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/wayland_probe.h"
 
 using namespace glimmerfen;
 
