@@ -204,8 +204,9 @@ TEST(IdleOnXvfb, StartsTheSaverWhenIdleOnlyOnceAndAgainAfterInput) {
     std::this_thread::sleep_for(kIdle + 1500ms);
     EXPECT_EQ(savers_of(starter->pid()), std::vector<int>{first});
 
-    x.xdotool({"mousemove", "10", "10"});
+    // Timed from before the input: the tool may take a while to end after the server has it.
     const auto input = Clock::now();
+    x.xdotool({"mousemove", "10", "10"});
     ASSERT_TRUE(saver_ended(first)) << starter->err();
     EXPECT_EQ(x.find_window("SAVER Screen"), 0u);
     // The next saver comes after a whole new idle period counted from the input.
@@ -251,8 +252,8 @@ TEST(IdleOnSway, StartsTheSaverWhenIdleAndAgainAfterAKey) {
         << starter->err();
     const int first = one_saver(*starter);
     ASSERT_NE(first, 0);
-    sway.key("Shift_L");
     const auto input = Clock::now();
+    sway.key("Shift_L");
     ASSERT_TRUE(saver_ended(first)) << starter->err();
     const int second = one_saver(*starter);
     ASSERT_NE(second, 0) << starter->err();
