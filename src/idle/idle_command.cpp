@@ -9,6 +9,7 @@
 #include <QDBusPendingReply>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "mutter_idle_watch.h"
 #include "platform/termination_signals.h"
 #include "platform/user_message.h"
+#include "platform/wayland_probe.h"
 #include "wayland_idle_watch.h"
 #include "x11_idle_watch.h"
 
@@ -26,6 +28,21 @@ namespace {
 
 // The bus daemon answers a name query at once; a hung one is treated as "no GNOME".
 constexpr int kNameQueryTimeoutMs = 3000;
+// A compositor accepts a connection at once; one whose queue stays full is not going to.
+constexpr std::chrono::milliseconds kCompositorConnectBound{1000};
+
+// The session's compositor, reached within a bound: the client library's own connect would
+// wait for as long as the compositor's queue stays full.
+wl_display* connect_compositor_within_bound() {
+    // A compositor that started the program hands over a connected socket instead.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) return wl_display_connect(nullptr);
+    const std::string path = wayland_socket_path(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
+    if (path.empty()) return nullptr;
+    const CompositorConnection connection = connect_compositor(path, kCompositorConnectBound);
+    if (connection.fd < 0) return nullptr;
+    // The display owns the socket from here, and closes it on failure too.
+    return wl_display_connect_to_fd(connection.fd);
+}
 
 // The desktop's own idle notification, in order of trust: GNOME's compositor (on Wayland and
 // on X11), a Wayland compositor's protocol, the X server's screen-saver extension.
@@ -34,12 +51,12 @@ std::unique_ptr<IdleWatch> choose_watch(bool mutter_present) {
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         // An X display beside a Wayland session is its XWayland, which sees only the input
         // given to X clients: never a stand-in for the compositor's own count.
-        wl_display* display = wl_display_connect(nullptr);
+        wl_display* display = connect_compositor_within_bound();
         if (!display) return nullptr;
         return std::make_unique<WaylandIdleWatch>(display);
     }
-    auto x11 = std::make_unique<X11IdleWatch>();
-    if (x11->usable()) return x11;
+    // Whether the display answers is known only once the watch has asked it.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return std::make_unique<X11IdleWatch>();
     return nullptr;
 }
 

@@ -16,10 +16,8 @@ public:
 
 signals:
     // The user has given no input for the whole time. Sent once per idle period: the next
-    // comes only after `active`.
+    // comes only after input. (The saver sees the input that ends it for itself.)
     void idle();
-    // Input again after `idle`.
-    void active();
     // The watch cannot go on (the desktop went away, or never offered it); a Japanese text.
     void failed(const QString& why);
 };

@@ -1,12 +1,12 @@
 #pragma once
 // GNOME's compositor tells its idle times over the session bus (org.gnome.Mutter.IdleMonitor):
-// an idle watch fires once per idle period, a user-active watch once at the next input.
+// an idle watch fires each time the user has been away for its interval. The compositor
+// itself honours the session manager's idle inhibitors (org.gnome.SessionManager's
+// InhibitedActions, where GTK, the desktop portal and org.freedesktop.ScreenSaver put them):
+// while one is held no idle watch fires, and its end starts a whole idle period afresh.
 #include <QDBusConnection>
-#include <cstdint>
 
 #include "idle_watch.h"
-
-class QDBusPendingCall;
 
 namespace glimmerfen {
 
@@ -24,13 +24,8 @@ private slots:
     void watch_fired(uint id);
 
 private:
-    // Calls `method` without waiting; the watch id it answers goes to `*id`.
-    void add_watch(const char* method, std::uint64_t interval, uint* id);
-    void remove_watch(uint id);
-
     QDBusConnection bus_;
     uint idle_id_ = 0;
-    uint active_id_ = 0;
 };
 
 }  // namespace glimmerfen

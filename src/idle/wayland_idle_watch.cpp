@@ -25,14 +25,15 @@ const wl_callback_listener sync_listener = {
     [](void* data, wl_callback*, uint32_t) { self(data)->globals_known(); },
 };
 
+// "resumed" needs nothing: the next "idled" comes only after it.
 const ext_idle_notification_v1_listener ext_listener = {
-    [](void* data, ext_idle_notification_v1*) { self(data)->notification(true); },
-    [](void* data, ext_idle_notification_v1*) { self(data)->notification(false); },
+    [](void* data, ext_idle_notification_v1*) { self(data)->idled(); },
+    [](void*, ext_idle_notification_v1*) {},
 };
 
 const org_kde_kwin_idle_timeout_listener kde_listener = {
-    [](void* data, org_kde_kwin_idle_timeout*) { self(data)->notification(true); },
-    [](void* data, org_kde_kwin_idle_timeout*) { self(data)->notification(false); },
+    [](void* data, org_kde_kwin_idle_timeout*) { self(data)->idled(); },
+    [](void*, org_kde_kwin_idle_timeout*) {},
 };
 
 }  // namespace
@@ -41,6 +42,7 @@ WaylandIdleWatch::WaylandIdleWatch(wl_display* display, QObject* parent) : IdleW
 
 WaylandIdleWatch::~WaylandIdleWatch() {
     readable_.reset();
+    writable_.reset();
     if (notification_) ext_idle_notification_v1_destroy(notification_);
     if (kde_timeout_) org_kde_kwin_idle_timeout_release(kde_timeout_);
     if (notifier_) ext_idle_notifier_v1_destroy(notifier_);
@@ -58,8 +60,12 @@ void WaylandIdleWatch::start(std::chrono::milliseconds after) {
     // The answer to a sync comes after every global has been announced.
     sync_ = wl_display_sync(display_);
     wl_callback_add_listener(sync_, &sync_listener, this);
-    readable_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
+    const int fd = wl_display_get_fd(display_);
+    readable_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(readable_.get(), &QSocketNotifier::activated, this, &WaylandIdleWatch::read_events);
+    writable_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+    writable_->setEnabled(false);
+    connect(writable_.get(), &QSocketNotifier::activated, this, &WaylandIdleWatch::flush_or_fail);
     flush_or_fail();
 }
 
@@ -94,32 +100,38 @@ void WaylandIdleWatch::globals_known() {
     flush_or_fail();
 }
 
-void WaylandIdleWatch::notification(bool idle) {
-    if (idle)
-        emit this->idle();
-    else
-        emit active();
-}
+void WaylandIdleWatch::idled() { emit idle(); }
 
 void WaylandIdleWatch::read_events() {
-    // Readable: the read takes what has arrived and does not wait.
-    if (!gone_ && wl_display_dispatch(display_) < 0) {
-        gone_ = true;
-        readable_->setEnabled(false);
-        emit failed(QStringLiteral("Wayland のコンポジターとの接続が切れました。"));
+    if (gone_) return;
+    // The socket is readable, so the read takes what has arrived without waiting. Events
+    // already queued are handled first, and the read is not prepared then.
+    if (wl_display_prepare_read(display_) == 0 && wl_display_read_events(display_) < 0) {
+        fail();
+        return;
+    }
+    if (wl_display_dispatch_pending(display_) < 0) {
+        fail();
         return;
     }
     flush_or_fail();
 }
 
 void WaylandIdleWatch::flush_or_fail() {
-    // A few small requests fit the socket's buffer: a flush that would wait is retried at
-    // the next event instead.
-    if (!gone_ && wl_display_flush(display_) < 0 && errno != EAGAIN) {
-        gone_ = true;
-        if (readable_) readable_->setEnabled(false);
-        emit failed(QStringLiteral("Wayland のコンポジターとの接続が切れました。"));
+    if (gone_) return;
+    const int sent = wl_display_flush(display_);
+    if (sent < 0 && errno != EAGAIN) {
+        fail();
+        return;
     }
+    if (writable_) writable_->setEnabled(sent < 0);
+}
+
+void WaylandIdleWatch::fail() {
+    gone_ = true;
+    if (readable_) readable_->setEnabled(false);
+    if (writable_) writable_->setEnabled(false);
+    emit failed(QStringLiteral("Wayland のコンポジターとの接続が切れました。"));
 }
 
 }  // namespace glimmerfen

@@ -29,11 +29,14 @@ public:
     // Registry and event handlers of the C protocol code.
     void global_added(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     void globals_known();
-    void notification(bool idle);
+    void idled();
 
 private:
     void read_events();
+    // Sends what is queued without waiting; what the socket does not take yet goes when it
+    // is writable again.
     void flush_or_fail();
+    void fail();
 
     // Torn down in reverse: notification objects, their managers and the seat, the registry,
     // then the connection.
@@ -46,6 +49,7 @@ private:
     ext_idle_notification_v1* notification_ = nullptr;
     org_kde_kwin_idle_timeout* kde_timeout_ = nullptr;
     std::unique_ptr<QSocketNotifier> readable_;
+    std::unique_ptr<QSocketNotifier> writable_;
     std::chrono::milliseconds after_{0};
     bool gone_ = false;
 };

@@ -1,9 +1,8 @@
 #include "x11_idle_watch.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
-
 #include <algorithm>
+
+#include "x11_idle_reader.h"
 
 namespace glimmerfen {
 
@@ -13,50 +12,39 @@ namespace {
 constexpr std::chrono::milliseconds kSlack{20};
 // The longest single wait: a timer counts in 32 bits, and a long wait gains nothing.
 constexpr std::chrono::milliseconds kLongestWait{60000};
+// How long the reader's thread is given to end with the watch.
+constexpr std::chrono::milliseconds kThreadEndBound{500};
 
 }  // namespace
 
-// The display and the extension's reply buffer, freed in that reverse order.
-struct X11IdleWatch::Connection {
-    Display* display = nullptr;
-    XScreenSaverInfo* info = nullptr;
-    ~Connection() {
-        if (info) XFree(info);
-        if (display) XCloseDisplay(display);
-    }
-};
-
-X11IdleWatch::X11IdleWatch(QObject* parent) : IdleWatch(parent), x_(std::make_unique<Connection>()) {
+X11IdleWatch::X11IdleWatch(QObject* parent) : IdleWatch(parent), thread_(new QThread), reader_(new X11IdleReader) {
+    reader_->moveToThread(thread_);
+    // The reader closes its connection on its own thread once that thread's loop has ended.
+    connect(thread_, &QThread::finished, reader_, &QObject::deleteLater);
+    connect(this, &X11IdleWatch::read_requested, reader_, &X11IdleReader::read);
+    connect(reader_, &X11IdleReader::idle_time, this, &X11IdleWatch::idle_time_read);
+    connect(reader_, &X11IdleReader::unavailable, this, &IdleWatch::failed);
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &X11IdleWatch::check);
-    x_->display = XOpenDisplay(nullptr);
-    int event_base = 0, error_base = 0;
-    if (x_->display && XScreenSaverQueryExtension(x_->display, &event_base, &error_base))
-        x_->info = XScreenSaverAllocInfo();
+    connect(&timer_, &QTimer::timeout, this, &X11IdleWatch::read_requested);
 }
 
-X11IdleWatch::~X11IdleWatch() = default;
-
-bool X11IdleWatch::usable() const { return x_->info != nullptr; }
+X11IdleWatch::~X11IdleWatch() {
+    disconnect(reader_, nullptr, this, nullptr);
+    thread_->quit();
+    if (thread_->wait(kThreadEndBound)) delete thread_;
+}
 
 void X11IdleWatch::start(std::chrono::milliseconds after) {
     after_ = after;
-    check();
+    thread_->start();
+    emit read_requested();
 }
 
-void X11IdleWatch::check() {
-    if (!XScreenSaverQueryInfo(x_->display, DefaultRootWindow(x_->display), x_->info)) {
-        emit failed(QStringLiteral("X サーバーから無操作の時間を読めません。"));
-        return;
-    }
-    const unsigned long idle_ms = x_->info->idle;
+void X11IdleWatch::idle_time_read(qulonglong idle_ms) {
     if (fired_) {
-        // A count smaller than the last: input (or a reset) since.
-        if (idle_ms < last_idle_ms_) {
-            fired_ = false;
-            emit active();
-        }
-    } else if (idle_ms + kSlack.count() >= static_cast<unsigned long>(after_.count())) {
+        // A count smaller than the last: input (or a reset) since, and a new idle period.
+        if (idle_ms < last_idle_ms_) fired_ = false;
+    } else if (idle_ms + kSlack.count() >= static_cast<unsigned long long>(after_.count())) {
         fired_ = true;
         emit idle();
     }

@@ -19,8 +19,20 @@ enum class CompositorAnswer {
     nobody_listening,  // a socket file that refuses, or does not answer within the bound
 };
 
-// Connects to the socket at `path` and hangs up at once. A compositor accepts at once;
-// one whose queue is full is waited for up to `bound`.
+// The Wayland socket that WAYLAND_DISPLAY names ("wayland-0" when unset), absolute or in
+// `runtime_dir`; empty when it cannot be resolved.
+std::string wayland_socket_path(const char* wayland_display, const char* runtime_dir);
+
+struct CompositorConnection {
+    CompositorAnswer answer = CompositorAnswer::nobody_listening;
+    int fd = -1;  // the connected socket (close-on-exec) when listening; the caller's to close
+};
+
+// Connects to the socket at `path`. A compositor accepts at once; one whose queue is full
+// is waited for up to `bound`.
+CompositorConnection connect_compositor(const std::string& path, std::chrono::milliseconds bound);
+
+// Connects as connect_compositor does and hangs up at once.
 CompositorAnswer ask_compositor(const std::string& path, std::chrono::milliseconds bound);
 
 }  // namespace glimmerfen

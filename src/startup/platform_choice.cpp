@@ -25,11 +25,4 @@ const char* qt_platform_name(DesktopPlatform platform) {
     return platform == DesktopPlatform::wayland ? "wayland" : "xcb";
 }
 
-std::string wayland_socket_path(const char* wayland_display, const char* runtime_dir) {
-    const std::string name = set(wayland_display) ? wayland_display : "wayland-0";
-    if (name.front() == '/') return name;
-    if (!set(runtime_dir)) return {};
-    return std::string(runtime_dir) + "/" + name;
-}
-
 }  // namespace glimmerfen

@@ -22,8 +22,4 @@ DesktopPlatform choose_platform(const PlatformEnvironment& env);
 // The toolkit plugin for the platform.
 const char* qt_platform_name(DesktopPlatform platform);
 
-// The Wayland socket that WAYLAND_DISPLAY names ("wayland-0" when unset), absolute or in
-// `runtime_dir`; empty when it cannot be resolved.
-std::string wayland_socket_path(const char* wayland_display, const char* runtime_dir);
-
 }  // namespace glimmerfen

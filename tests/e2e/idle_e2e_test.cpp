@@ -4,6 +4,8 @@
 // Each test owns its server; 0.05 minutes (3 s) of idleness starts the saver.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QString>
@@ -133,6 +135,60 @@ TEST(IdleCommandLine, WithoutADesktopToAskItSaysSoAndEnds) {
     EXPECT_NE(c.err().find("Glimmerfen.scr: 無操作の時間を知る手段がありません。"), std::string::npos) << c.err();
 }
 
+// A listening socket that accepts nobody, its queue of connections already full: a
+// compositor that has stopped answering.
+struct FullSocket {
+    TempDir dir;
+    std::string path = dir.file("wayland-full");
+    int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::vector<int> waiting;
+    FullSocket() {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+        EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(listen(listener, 0), 0);
+        for (;;) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+                EXPECT_EQ(errno, EAGAIN);
+                close(fd);
+                break;
+            }
+            waiting.push_back(fd);
+        }
+    }
+    ~FullSocket() {
+        for (const int fd : waiting) close(fd);
+        close(listener);
+    }
+};
+
+TEST(IdleCommandLine, ADesktopThatDoesNotAnswerNeverKeepsItFromEnding) {
+    const std::string no_bus = "unix:path=/nonexistent";
+    {
+        // A stopped X server: the connection is taken, its greeting never comes.
+        Xvfb x{Xvfb::FarNumber{}};
+        IdleRun idle(x.env());
+        idle.env["DBUS_SESSION_BUS_ADDRESS"] = no_bus;
+        ASSERT_EQ(kill(x.server_pid(), SIGSTOP), 0);
+        auto starter = idle.start();
+        std::this_thread::sleep_for(1500ms);
+        starter->signal(SIGTERM);
+        const bool ended = starter->wait_exit(5s);
+        kill(x.server_pid(), SIGCONT);
+        ASSERT_TRUE(ended) << "held by a stopped X server";
+        EXPECT_EQ(starter->exit_code(), 0) << starter->err();
+    }
+    // A compositor whose queue stays full: a bounded wait, then the reason.
+    FullSocket compositor;
+    Child c({program_path(), "--idle", "1"},
+            {{"WAYLAND_DISPLAY", compositor.path}, {"DISPLAY", "\x01unset"}, {"DBUS_SESSION_BUS_ADDRESS", no_bus}});
+    ASSERT_TRUE(c.wait_exit(10s)) << "held by a compositor that does not accept";
+    EXPECT_EQ(c.exit_code(), 1);
+    EXPECT_NE(c.err().find("Wayland のコンポジターに接続できません。"), std::string::npos) << c.err();
+}
+
 TEST(IdleOnXvfb, StartsTheSaverWhenIdleOnlyOnceAndAgainAfterInput) {
     Xvfb x;
     IdleRun idle(x.env());
@@ -149,8 +205,9 @@ TEST(IdleOnXvfb, StartsTheSaverWhenIdleOnlyOnceAndAgainAfterInput) {
     std::this_thread::sleep_for(kIdle + 1500ms);
     EXPECT_EQ(savers_of(starter->pid()), std::vector<int>{first});
 
-    x.xdotool({"mousemove", "10", "10"});
+    // Timed from before the input: the tool may take a while to end after the server has it.
     const auto input = Clock::now();
+    x.xdotool({"mousemove", "10", "10"});
     ASSERT_TRUE(saver_ended(first)) << starter->err();
     EXPECT_EQ(x.find_window("SAVER Screen"), 0u);
     // The next saver comes after a whole new idle period counted from the input.
@@ -196,8 +253,8 @@ TEST(IdleOnSway, StartsTheSaverWhenIdleAndAgainAfterAKey) {
         << starter->err();
     const int first = one_saver(*starter);
     ASSERT_NE(first, 0);
-    sway.key("Shift_L");
     const auto input = Clock::now();
+    sway.key("Shift_L");
     ASSERT_TRUE(saver_ended(first)) << starter->err();
     const int second = one_saver(*starter);
     ASSERT_NE(second, 0) << starter->err();
@@ -328,4 +385,44 @@ TEST(IdleOnMutter, TheSaverItStartsIsShownUntilAKey) {
         15s));
     EXPECT_FALSE(centre_red());
     expect_clean_end(*starter, 0);
+}
+
+TEST(IdleOnMutter, AnInhibitorInTheSessionManagerKeepsItAwayUntilItEnds) {
+    // GNOME 43's compositor offers Wayland clients no idle-inhibit protocol: applications keep
+    // GNOME awake through its session manager (GTK, the desktop portal and the desktop's
+    // org.freedesktop.ScreenSaver all end there), as gnome-session-inhibit does.
+    SessionDesktop gnome(SessionDesktop::Kind::mutter, 640, 480, true);
+    IdleRun idle(gnome.env());
+    const auto video = [&] {
+        auto c = std::make_unique<Child>(
+            std::vector<std::string>{"gnome-session-inhibit", "--inhibit", "idle", "--inhibit-only"}, gnome.env());
+        EXPECT_TRUE(eventually([&] { return gnome.inhibited_actions() == 8; }, 10s)) << c->err();
+        return c;
+    };
+    // An inhibitor older than the starter, then one that comes while it runs (made before
+    // the key that ends the first saver, so that no idle period falls between the two).
+    auto inhibitor = video();
+    auto starter = idle.start();
+    for (const std::string when : {"before the start", "while running"}) {
+        std::this_thread::sleep_for(2 * kIdle + 1s);
+        EXPECT_TRUE(savers_of(starter->pid()).empty()) << when;
+        inhibitor.reset();
+        const auto released = Clock::now();
+        ASSERT_TRUE(eventually([&] { return gnome.inhibited_actions() == 0; }, 10s)) << when;
+        const int saver = one_saver(*starter);
+        ASSERT_NE(saver, 0) << when << ": " << starter->err();
+        // A whole idle period counted from the inhibitor's end, not at once.
+        EXPECT_GE(Clock::now() - released, kIdle - 300ms) << when;
+        if (when == "while running") {
+            expect_clean_end(*starter, saver);
+            break;
+        }
+        inhibitor = video();
+        ASSERT_TRUE(eventually(
+            [&] {
+                gnome.key(42);
+                return saver_ended(saver, 1s);
+            },
+            15s));
+    }
 }

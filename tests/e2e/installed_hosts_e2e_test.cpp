@@ -1,6 +1,6 @@
 // The desktop hosts that find Glimmerfen only where the package puts it: MATE's screen saver
-// (a theme in /usr/share/applications/screensavers, a saver in its hack folder) and
-// xsecurelock (an absolute path in XSECURELOCK_SAVER). The build is installed into a
+// and its preferences (a theme in /usr/share/applications/screensavers, a saver in its hack
+// folder) and xsecurelock (an absolute path in XSECURELOCK_SAVER). The build is installed into a
 // DESTDIR, and each host runs in a private mount namespace whose /usr is that install laid
 // over the system's: the host finds the files at the very paths a user's machine has them,
 // and nothing of the machine itself changes.
@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "x_harness.h"
 
@@ -88,6 +89,49 @@ kill $daemon
     std::ofstream(stop).put('\n');
     ASSERT_TRUE(mate.wait_exit(20s));
     EXPECT_EQ(mate.exit_code(), 0) << "the saver ended on deactivation: " << mate.err();
+}
+
+// mate-screensaver's preferences list the theme by its name: typed into the list, as a
+// user looks for it, it is chosen, previewed inside the preferences' own preview area (the
+// saver on that area's window), and saved as the screen saver's theme. Ended, the
+// preferences leave no saver behind.
+TEST_F(InstalledHostsE2E, MatePreferencesListPreviewAndChooseIt) {
+    const std::string stop = dir.file("stop");
+    const std::string chosen = dir.file("chosen");
+    const std::string session = dir.file("session.sh");
+    std::ofstream(session) << R"(
+mate-screensaver-preferences &
+prefs=$!
+i=0; until [ -e "$STOP" ]; do i=$((i+1)); [ $i -lt 600 ]; sleep 0.1; done
+gsettings get org.mate.screensaver themes > "$CHOSEN"
+kill $prefs
+wait $prefs || true
+)";
+    auto e = env();
+    e["STOP"] = stop;
+    e["CHOSEN"] = chosen;
+    Child mate(over_installed("exec dbus-run-session -- sh -e \"" + session + "\""), e);
+    const auto red_pixels = [&] {
+        const QImage screen = x.grab();
+        int n = 0;
+        // Every fourth pixel each way, each standing for 16.
+        for (int row = 0; row < screen.height(); row += 4)
+            for (int col = 0; col < screen.width(); col += 4) n += near_colour(screen.pixel(col, row), kRed);
+        return n * 16;
+    };
+    ASSERT_NE(x.find_window("Screensaver Preferences", 20s), 0u) << mate.err();
+    // The default theme first (a blank screen): nothing of the movie.
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(red_pixels(), 0);
+    // The list has the keyboard's focus: typing searches it by the themes' names.
+    x.xdotool({"type", "--delay", "50", "Glimmerfen"});
+    // The preview area (about 480 x 300 in an 800 x 600 screen) shows the red movie.
+    EXPECT_TRUE(eventually([&] { return red_pixels() > 50000; }, 20s)) << red_pixels() << " " << mate.err();
+    std::ofstream(stop).put('\n');
+    ASSERT_TRUE(mate.wait_exit(20s));
+    EXPECT_EQ(read_file(chosen), "['screensavers-glimmerfen']\n");
+    // The preview's saver was in the session's process group: none of it is left.
+    EXPECT_TRUE(eventually([&] { return kill(-mate.pid(), 0) != 0; }, 10s));
 }
 
 // The README's own line: the program by its installed path, on the locker's window.

@@ -47,9 +47,36 @@ std::vector<std::string> kwin_args(const std::string& copy, int width, int heigh
             "--no-kactivities"};
 }
 
+// A session for GNOME's session manager with no component to start: the compositor is the
+// test's, and no application is started.
+const char* const kBareSession = R"([GNOME Session]
+Name=Bare
+RequiredComponents=
+)";
+
+// gnome-session aborts without a system bus. It asks the bus for logind and goes on without
+// it: a private bus that owns nothing is all it needs.
+std::string system_bus_config(const std::string& socket) {
+    return R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=)" +
+           socket + R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default"><allow user="*"/><allow own="*"/><allow send_destination="*"/><allow receive_sender="*"/></policy>
+</busconfig>
+)";
+}
+
+void write_readable(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+    chmod(path.c_str(), 0644);
+}
+
 }  // namespace
 
-SessionDesktop::SessionDesktop(Kind kind, int width, int height) : kind_(kind) {
+SessionDesktop::SessionDesktop(Kind kind, int width, int height, bool session_manager) : kind_(kind) {
     std::vector<std::string> args;
     if (kind == Kind::kwin) {
         args = kwin_args(dir_.file("kwin_wayland"), width, height);
@@ -64,7 +91,7 @@ SessionDesktop::SessionDesktop(Kind kind, int width, int height) : kind_(kind) {
                 "--wayland-display",
                 "wayland-mutter"};
     }
-    start(args, {});
+    start(args, {}, session_manager);
 }
 
 SessionDesktop::SessionDesktop(const Xvfb& host, Kind kind, int width, int height) : kind_(kind) {
@@ -86,11 +113,10 @@ SessionDesktop::SessionDesktop(const Xvfb& host, Kind kind, int width, int heigh
 }
 
 void SessionDesktop::start(const std::vector<std::string>& compositor_args,
-                           const std::map<std::string, std::string>& extra_env) {
+                           const std::map<std::string, std::string>& extra_env, bool session_manager) {
     const CompositorAccount account = compositor_account();
     const std::string runtime = compositor_runtime_folder(dir_, account);
-    std::ofstream(dir_.file("bus.conf")) << kBusConfig;
-    chmod(dir_.file("bus.conf").c_str(), 0644);
+    write_readable(dir_.file("bus.conf"), kBusConfig);
 
     const std::map<std::string, std::string> base_env{
         {"XDG_RUNTIME_DIR", runtime},
@@ -110,6 +136,7 @@ void SessionDesktop::start(const std::vector<std::string>& compositor_args,
 
     std::map<std::string, std::string> server_env = base_env;
     server_env["DBUS_SESSION_BUS_ADDRESS"] = bus_address_;
+    if (session_manager) start_session_manager(server_env);
     for (const auto& [name, value] : extra_env) server_env[name] = value;
     socket_ = runtime + (kind_ == Kind::kwin ? "/wayland-kwin" : "/wayland-mutter");
     server_ = std::make_unique<Child>(as_account(account, compositor_args), server_env);
@@ -124,8 +151,47 @@ void SessionDesktop::start(const std::vector<std::string>& compositor_args,
     if (!eventually(up, 30s)) throw std::runtime_error("the compositor did not start: " + server_->err());
 }
 
+void SessionDesktop::start_session_manager(const std::map<std::string, std::string>& bus_env) {
+    const CompositorAccount account = compositor_account();
+    const std::string socket = dir_.file("runtime/system_bus");
+    write_readable(dir_.file("system-bus.conf"), system_bus_config(socket));
+    const std::string system_address = "unix:path=" + socket;
+    system_bus_ = std::make_unique<Child>(
+        as_account(account,
+                   {"dbus-daemon", "--config-file=" + dir_.file("system-bus.conf"), "--nofork", "--print-address"}),
+        bus_env);
+    if (!eventually([&] { return system_bus_->out().find('\n') != std::string::npos; }, 10s))
+        throw std::runtime_error("the system bus did not start: " + system_bus_->err());
+
+    for (const char* folder : {"xdg", "xdg/gnome-session", "xdg/gnome-session/sessions", "autostart"}) {
+        std::filesystem::create_directory(dir_.file(folder));
+        chmod(dir_.file(folder).c_str(), 0755);
+    }
+    write_readable(dir_.file("xdg/gnome-session/sessions/bare.session"), kBareSession);
+    std::map<std::string, std::string> env = bus_env;
+    env["DBUS_SYSTEM_BUS_ADDRESS"] = system_address;
+    env["XDG_CONFIG_DIRS"] = dir_.file("xdg");
+    // Its own autostart folder, empty: none of the machine's autostart entries.
+    session_manager_ = std::make_unique<Child>(
+        as_account(account, {"gnome-session", "--builtin", "--session=bare", "--autostart=" + dir_.file("autostart")}),
+        env);
+    const auto up = [&] { return inhibited_actions() >= 0; };
+    if (!eventually(up, 20s)) throw std::runtime_error("the session manager did not start: " + session_manager_->err());
+}
+
+long long SessionDesktop::inhibited_actions() const {
+    Child get({"gdbus", "call", "--session", "-d", "org.gnome.SessionManager", "-o", "/org/gnome/SessionManager", "-m",
+               "org.freedesktop.DBus.Properties.Get", "org.gnome.SessionManager", "InhibitedActions"},
+              env());
+    if (!get.wait_exit(5s) || get.exit_code() != 0) return -1;
+    // "(<uint32 8>,)"
+    const std::string out = get.out();
+    const auto at = out.find("uint32 ");
+    return at == std::string::npos ? -1 : std::stoll(out.substr(at + 7));
+}
+
 SessionDesktop::~SessionDesktop() {
-    for (auto* child : {&server_, &bus_})
+    for (auto* child : {&server_, &session_manager_, &system_bus_, &bus_})
         if (*child) {
             (*child)->signal(SIGTERM);
             (*child)->wait_exit(5s);

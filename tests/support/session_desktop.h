@@ -14,7 +14,10 @@ namespace glimmerfen::test {
 class SessionDesktop {
 public:
     enum class Kind { kwin, mutter };
-    explicit SessionDesktop(Kind kind, int width = 640, int height = 480);
+    // With `session_manager`, GNOME's session manager (gnome-session, with no component of
+    // its own) owns org.gnome.SessionManager on the bus before the compositor starts, as in
+    // a GNOME session: the applications' idle inhibitors are kept there.
+    explicit SessionDesktop(Kind kind, int width = 640, int height = 480, bool session_manager = false);
     // A compositor whose output is a window at (0, 0) of `host` (KWin: `width` x `height`;
     // Mutter: the host's whole screen), whose pictures the host's screenshots show. KWin
     // takes the host's input (xdotool) as the desktop's.
@@ -31,9 +34,13 @@ public:
     // GNOME only: input through the compositor's remote-desktop service.
     void move_pointer(double dx, double dy) const;
     void key(int evdev_code) const;
+    // The session manager's InhibitedActions, or -1 when it cannot be read.
+    long long inhibited_actions() const;
 
 private:
-    void start(const std::vector<std::string>& compositor_args, const std::map<std::string, std::string>& extra_env);
+    void start(const std::vector<std::string>& compositor_args, const std::map<std::string, std::string>& extra_env,
+               bool session_manager = false);
+    void start_session_manager(const std::map<std::string, std::string>& bus_env);
 
     Kind kind_;
     TempDir dir_;  // the bus configuration, the compositor's copy and its runtime folder
@@ -41,6 +48,8 @@ private:
     std::string socket_;
     std::string bus_address_;
     std::unique_ptr<Child> bus_;
+    std::unique_ptr<Child> system_bus_;
+    std::unique_ptr<Child> session_manager_;
     std::unique_ptr<Child> server_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/wayland_probe.h"
+
 using namespace glimmerfen;
 
 TEST(PlatformChoice, OverrideThenToolkitPluginThenSession) {
