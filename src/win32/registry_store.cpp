@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "handles.h"
+#include "rules/all_or_none.h"
 #include "text.h"
 
 namespace glimmerfen::win32 {
@@ -57,39 +58,35 @@ std::optional<OldValue> read_old(HKEY key, const std::wstring& name) {
     return old;
 }
 
-LONG put_back(HKEY key, const OldValue& old) {
-    if (!old.present) return RegDeleteValueW(key, old.name.c_str());
-    return RegSetValueExW(key, old.name.c_str(), 0, old.type, old.data.data(), static_cast<DWORD>(old.data.size()));
+void put_back(HKEY key, const OldValue& old) {
+    if (!old.present) {
+        RegDeleteValueW(key, old.name.c_str());
+        return;
+    }
+    RegSetValueExW(key, old.name.c_str(), 0, old.type, old.data.data(), static_cast<DWORD>(old.data.size()));
 }
 
 // The registry has no transaction that Windows still keeps up (its transacted calls are
 // deprecated, and absent from Wine), and a fresh key renamed over the old one would drop
-// the key's own security and leave a moment with no key at all. So the old values are read
-// first, the new ones written in the one open key, and at the first refusal those already
-// written are put back: either every value is new or every value is as it was, unless the
-// registry refuses the putting back too (then the save is reported refused all the same).
+// the key's own security and leave a moment with no key at all. So the section's one open
+// key is written all or none (rules/all_or_none.h): either every value is new or every value
+// is as it was, unless the registry refuses the putting back too (the save is reported
+// refused all the same).
 bool write_section(const std::string& section, const std::vector<std::pair<std::wstring, std::wstring>>& values) {
     HKEY raw = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, key_path(section).c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
                         nullptr, &raw, nullptr) != ERROR_SUCCESS)
         return false;
     const OwnedKey key(raw);
-    std::vector<OldValue> olds;
-    for (const auto& [name, text] : values) {
-        std::optional<OldValue> old = read_old(key.get(), name);
-        if (!old) return false;
-        olds.push_back(std::move(*old));
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::wstring& text = values[i].second;
-        const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-        if (RegSetValueExW(key.get(), values[i].first.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                           bytes) == ERROR_SUCCESS)
-            continue;
-        for (std::size_t j = i; j-- > 0;) put_back(key.get(), olds[j]);
-        return false;
-    }
-    return true;
+    return write_all_or_none(
+        values.size(), [&](std::size_t i) { return read_old(key.get(), values[i].first); },
+        [&](std::size_t i) {
+            const std::wstring& text = values[i].second;
+            const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
+            return RegSetValueExW(key.get(), values[i].first.c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(text.c_str()), bytes) == ERROR_SUCCESS;
+        },
+        [&](const OldValue& old) { put_back(key.get(), old); });
 }
 
 }  // namespace
