@@ -16,6 +16,7 @@ constexpr wchar_t kClass[] = L"GlimmerfenSaver";
 constexpr wchar_t kFocusClass[] = L"GlimmerfenFocus";
 constexpr wchar_t kCaption[] = L"SAVER Screen";
 constexpr UINT kGraphNotify = WM_APP + 1;
+constexpr UINT kGraphsLoaded = WM_APP + 2;
 constexpr UINT_PTR kTimer1 = 1, kTimer2 = 2, kTimer3 = 3;
 // The movie's own: it watches for the end of a pass, to start the next one on time.
 constexpr UINT_PTR kMovieTimer = 4;
@@ -69,8 +70,6 @@ bool Form1::set_form1() {
     SetForegroundWindow(hwnd_);
     SetFocus(picfocus_);
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-    if (player_) player_->show();
-    raise_caption();
     return true;
 }
 
@@ -80,22 +79,12 @@ void Form1::raise_caption() {
 }
 
 void Form1::init_dat() {
-    player_ = std::make_unique<MoviePlayer>(hwnd_, kGraphNotify);
-    const bool opened = player_->open(widen(option_.MovName), option_.Muteflg != 0, option_.MovVol);
-    const SIZE nat = opened ? player_->natural_size() : SIZE{0, 0};
-    const std::int16_t nat_w = pixels16(nat.cx), nat_h = pixels16(nat.cy);
+    // The movie comes later, when its graphs are built (lay_out_movie); the window is up and
+    // watching for input meanwhile.
+    player_ = std::make_unique<MoviePlayer>(hwnd_, kGraphNotify, kGraphsLoaded);
+    if (!player_->open(widen(option_.MovName), option_.Muteflg != 0, option_.MovVol)) player_.reset();
 
-    // The design place is the primary monitor's top-left corner at the natural size.
-    RECT r{0, 0, nat_w, nat_h};
-    const PlayerPlacement p = play_size_placement(option_.PlaySize, nat_w, nat_h, scr_w_, scr_h_);
-    const int w = p.width.value_or(nat_w), h = p.height.value_or(nat_h);
-    r.left = p.left.value_or(0);
-    r.top = p.top.value_or(0);
-    r.right = r.left + w;
-    r.bottom = r.top + h;
-
-    const bool caption = (option_.Dateflg | option_.Timeflg | option_.Strflg) != 0;
-    if (caption) {
+    if ((option_.Dateflg | option_.Timeflg | option_.Strflg) != 0) {
         lbl_Show_ = std::make_unique<CaptionLabel>(hwnd_, origin_.x, origin_.y);
         set_caption();
         lbl_Show_->set_font(widen(option_.LblFontName), option_.LblFontSize, option_.LblFontBold != 0,
@@ -106,21 +95,36 @@ void Form1::init_dat() {
         lbl_Show_->set_colours(colour(option_.LblColor), colour(option_.LblBColor));
         lbl_Show_->show(true);
         if (option_.Timeflg != 0) SetTimer(hwnd_, kTimer3, 500, nullptr);
-        if (option_.PlaySize == 3) {
-            const FullScreenRoom room = full_screen_room(option_.LblPos, r.bottom - r.top, ls.cy);
-            if (room.top) r.top = static_cast<LONG>(*room.top);
-            r.bottom = r.top + static_cast<LONG>(room.height);
-        }
-    }
-    if (opened) {
-        player_->place({origin_.x + r.left, origin_.y + r.top, origin_.x + r.right, origin_.y + r.bottom});
-        SetTimer(hwnd_, kMovieTimer, 10, nullptr);
     }
 
     if (!option_.BgmName.empty()) {
         bgm_ = std::make_unique<BgmSequence>(system_mci(), option_.BgmName);
         bgm_->bgm_ctl(0);
     }
+}
+
+void Form1::lay_out_movie(LPARAM loaded) {
+    if (!player_ || !player_->on_loaded(loaded)) return;
+    const SIZE nat = player_->natural_size();
+    const std::int16_t nat_w = pixels16(nat.cx), nat_h = pixels16(nat.cy);
+
+    // The design place is the primary monitor's top-left corner at the natural size.
+    RECT r{0, 0, nat_w, nat_h};
+    const PlayerPlacement p = play_size_placement(option_.PlaySize, nat_w, nat_h, scr_w_, scr_h_);
+    const int w = p.width.value_or(nat_w), h = p.height.value_or(nat_h);
+    r.left = p.left.value_or(0);
+    r.top = p.top.value_or(0);
+    r.right = r.left + w;
+    r.bottom = r.top + h;
+    if (lbl_Show_ && option_.PlaySize == 3) {
+        const FullScreenRoom room = full_screen_room(option_.LblPos, r.bottom - r.top, lbl_Show_->size().cy);
+        if (room.top) r.top = static_cast<LONG>(*room.top);
+        r.bottom = r.top + static_cast<LONG>(room.height);
+    }
+    player_->place({origin_.x + r.left, origin_.y + r.top, origin_.x + r.right, origin_.y + r.bottom});
+    SetTimer(hwnd_, kMovieTimer, 10, nullptr);
+    player_->show();
+    raise_caption();
 }
 
 void Form1::set_caption() {
@@ -181,6 +185,9 @@ LRESULT Form1::handle(UINT m, WPARAM w, LPARAM l) {
             if (w == kTimer3 && lbl_Show_) set_caption();
             if (w == kMovieTimer && player_ && player_->on_tick()) raise_caption();
             return 0;
+        case kGraphsLoaded:
+            lay_out_movie(l);
+            return 0;
         case kGraphNotify:
             if (player_ && player_->on_notify(l)) raise_caption();
             return 0;
@@ -206,10 +213,16 @@ LRESULT Form1::handle(UINT m, WPARAM w, LPARAM l) {
 }
 
 int run_saver(const SaverOption& option) {
-    ComApartment com;
-    Form1 form(option);
-    if (!form.set_form1()) return 1;
-    return run_message_loop();
+    {
+        // The apartment the movie's loader joins too (movie_loader.h).
+        const ComApartment com(COINIT_MULTITHREADED);
+        Form1 form(option);
+        if (!form.set_form1()) return 1;
+        run_message_loop();
+    }
+    // The movie's loader may still be stuck in the file's server: the process ends without
+    // waiting for it.
+    ExitProcess(0);
 }
 
 }  // namespace glimmerfen::win32

@@ -28,6 +28,7 @@ private:
     static LRESULT CALLBACK focus_proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT, WPARAM, LPARAM);
     void init_dat();
+    void lay_out_movie(LPARAM loaded);
     void set_caption();
     void raise_caption();
     void check_exit(bool force);

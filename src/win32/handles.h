@@ -86,10 +86,11 @@ private:
     T* p_ = nullptr;
 };
 
-// COM for the user-interface thread, for the life of the mode that needs it.
+// COM for one thread, for the life of the work that needs it: COINIT_APARTMENTTHREADED or
+// COINIT_MULTITHREADED.
 class ComApartment {
 public:
-    ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    explicit ComApartment(DWORD model) : ok_(SUCCEEDED(CoInitializeEx(nullptr, model))) {}
     ~ComApartment() {
         if (ok_) CoUninitialize();
     }

@@ -3,6 +3,7 @@
 #include <dshow.h>
 #include <evcode.h>
 
+#include "movie_loader.h"
 #include "rules/movie_volume.h"
 
 namespace glimmerfen::win32 {
@@ -28,11 +29,10 @@ struct MoviePlayer::Pass {
         if (control) control->Stop();
     }
 
-    bool open(const std::wstring& path, HWND owner, UINT message, LPARAM number, bool mute, std::int32_t volume) {
-        if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                    graph.put_void())))
-            return false;
-        if (FAILED(graph->RenderFile(path.c_str(), nullptr))) return false;
+    // `built` is a graph the loader rendered the file in.
+    bool adopt(ComPtr<IGraphBuilder> built, HWND owner, UINT message, LPARAM number, bool mute, std::int32_t volume) {
+        graph = std::move(built);
+        if (!graph) return false;
         control = graph.query<IMediaControl>(IID_IMediaControl);
         events = graph.query<IMediaEventEx>(IID_IMediaEventEx);
         seeking = graph.query<IMediaSeeking>(IID_IMediaSeeking);
@@ -74,15 +74,24 @@ struct MoviePlayer::Pass {
     }
 };
 
-MoviePlayer::MoviePlayer(HWND owner, UINT notify_message) : owner_(owner), notify_message_(notify_message) {}
+MoviePlayer::MoviePlayer(HWND owner, UINT notify_message, UINT loaded_message)
+    : owner_(owner), notify_message_(notify_message), loaded_message_(loaded_message) {}
 
 MoviePlayer::~MoviePlayer() = default;
 
 bool MoviePlayer::open(const std::wstring& path, bool mute, std::int32_t volume) {
     // One local file and nothing else: DirectShow would also open an address on the network.
     if (path.empty() || path.find(L"://") != std::wstring::npos) return false;
+    mute_ = mute;
+    volume_ = volume;
+    return start_loading_graphs(path, owner_, loaded_message_);
+}
+
+bool MoviePlayer::on_loaded(LPARAM loaded) {
+    const std::unique_ptr<LoadedGraphs> graphs = take_loaded_graphs(loaded);
+    if (!graphs || passes_[0]) return false;
     auto first = std::make_unique<Pass>();
-    if (!first->open(path, owner_, notify_message_, 0, mute, volume)) return false;
+    if (!first->adopt(std::move(graphs->first), owner_, notify_message_, 0, mute_, volume_)) return false;
     natural_ = first->video_size();
     if (natural_.cx <= 0 || natural_.cy <= 0) {
         natural_ = {0, 0};
@@ -92,7 +101,8 @@ bool MoviePlayer::open(const std::wstring& path, bool mute, std::int32_t volume)
     // The second graph waits on its first frame. Without it (a file that opens only once),
     // each pass rewinds the one graph.
     auto second = std::make_unique<Pass>();
-    if (second->open(path, owner_, notify_message_, 1, mute, volume) && (second->window || !passes_[0]->window)) {
+    if (second->adopt(std::move(graphs->second), owner_, notify_message_, 1, mute_, volume_) &&
+        (second->window || !passes_[0]->window)) {
         second->control->Pause();
         passes_[1] = std::move(second);
     }

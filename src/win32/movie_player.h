@@ -24,15 +24,20 @@ namespace glimmerfen::win32 {
 class MoviePlayer {
 public:
     // Graph events arrive at `owner` as `notify_message`, with the graph's number as lParam;
-    // pass them to on_notify().
-    MoviePlayer(HWND owner, UINT notify_message);
+    // pass them to on_notify(). The graphs themselves arrive as `loaded_message`: pass it to
+    // on_loaded().
+    MoviePlayer(HWND owner, UINT notify_message, UINT loaded_message);
     ~MoviePlayer();
     MoviePlayer(const MoviePlayer&) = delete;
     MoviePlayer& operator=(const MoviePlayer&) = delete;
 
-    // Opens the file and starts it, still hidden; the picture takes its natural size at
-    // the owner's top-left corner. False when DirectShow cannot play it: nothing is shown.
+    // Starts opening the file, off this thread (see movie_loader.h); returns at once. False
+    // for a path refused without opening it (no message comes then).
     bool open(const std::wstring& path, bool mute, std::int32_t volume);
+    // Takes the graphs the opening built and starts the movie, still hidden; the picture
+    // takes its natural size at the owner's top-left corner. False when DirectShow cannot
+    // play the file: nothing is shown.
+    bool on_loaded(LPARAM loaded);
 
     // The picture's natural size in pixels; 0 x 0 without a picture.
     SIZE natural_size() const { return natural_; }
@@ -55,7 +60,9 @@ private:
     bool next_pass();
 
     HWND owner_;
-    UINT notify_message_;
+    UINT notify_message_, loaded_message_;
+    bool mute_ = false;
+    std::int32_t volume_ = 0;
     std::unique_ptr<Pass> passes_[2];
     int playing_ = 0;
     SIZE natural_{0, 0};

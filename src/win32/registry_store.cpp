@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "handles.h"
+#include "rules/all_or_none.h"
 #include "text.h"
 
 namespace glimmerfen::win32 {
@@ -27,6 +31,64 @@ std::optional<std::wstring> read_value(HKEY key, const std::wstring& name) {
     return text;
 }
 
+// A value as the registry held it before a save: its type and bytes, or absent.
+struct OldValue {
+    std::wstring name;
+    bool present = false;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+};
+
+// The old value of `name`; nullopt when it cannot be read (absent is a value read).
+std::optional<OldValue> read_old(HKEY key, const std::wstring& name) {
+    OldValue old;
+    old.name = name;
+    DWORD bytes = 0;
+    LONG rc = RegQueryValueExW(key, name.c_str(), nullptr, &old.type, nullptr, &bytes);
+    if (rc == ERROR_FILE_NOT_FOUND) return old;
+    if (rc != ERROR_SUCCESS) return std::nullopt;
+    // Read again while it grows: another program may write it between the two calls.
+    do {
+        old.data.resize(bytes);
+        rc = RegQueryValueExW(key, name.c_str(), nullptr, &old.type, old.data.data(), &bytes);
+    } while (rc == ERROR_MORE_DATA);
+    if (rc != ERROR_SUCCESS) return std::nullopt;
+    old.data.resize(bytes);
+    old.present = true;
+    return old;
+}
+
+void put_back(HKEY key, const OldValue& old) {
+    if (!old.present) {
+        RegDeleteValueW(key, old.name.c_str());
+        return;
+    }
+    RegSetValueExW(key, old.name.c_str(), 0, old.type, old.data.data(), static_cast<DWORD>(old.data.size()));
+}
+
+// The registry has no transaction that Windows still keeps up (its transacted calls are
+// deprecated, and absent from Wine), and a fresh key renamed over the old one would drop
+// the key's own security and leave a moment with no key at all. So the section's one open
+// key is written all or none (rules/all_or_none.h): either every value is new or every value
+// is as it was, unless the registry refuses the putting back too (the save is reported
+// refused all the same).
+bool write_section(const std::string& section, const std::vector<std::pair<std::wstring, std::wstring>>& values) {
+    HKEY raw = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key_path(section).c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                        nullptr, &raw, nullptr) != ERROR_SUCCESS)
+        return false;
+    const OwnedKey key(raw);
+    return write_all_or_none(
+        values.size(), [&](std::size_t i) { return read_old(key.get(), values[i].first); },
+        [&](std::size_t i) {
+            const std::wstring& text = values[i].second;
+            const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
+            return RegSetValueExW(key.get(), values[i].first.c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(text.c_str()), bytes) == ERROR_SUCCESS;
+        },
+        [&](const OldValue& old) { put_back(key.get(), old); });
+}
+
 }  // namespace
 
 std::string RegistryStore::read(const std::string& section, const std::string& key, const std::string& fallback) {
@@ -43,20 +105,16 @@ void RegistryStore::save(const std::string& section, const std::string& key, con
 }
 
 bool RegistryStore::flush() {
+    std::vector<std::string> sections;
+    for (const auto& entry : pending_)
+        if (std::find(sections.begin(), sections.end(), std::get<0>(entry)) == sections.end())
+            sections.push_back(std::get<0>(entry));
     bool all = true;
-    for (const auto& [section, key, value] : pending_) {
-        HKEY raw = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, key_path(section).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw,
-                            nullptr) != ERROR_SUCCESS) {
-            all = false;
-            continue;
-        }
-        const OwnedKey opened(raw);
-        const std::wstring text = widen(value);
-        const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-        if (RegSetValueExW(opened.get(), widen(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                           bytes) != ERROR_SUCCESS)
-            all = false;
+    for (const std::string& section : sections) {
+        std::vector<std::pair<std::wstring, std::wstring>> values;
+        for (const auto& [s, key, value] : pending_)
+            if (s == section) values.emplace_back(widen(key), widen(value));
+        all = write_section(section, values) && all;
     }
     pending_.clear();
     return all;

@@ -14,10 +14,11 @@ class RegistryStore final : public SettingsStore {
 public:
     // A missing section, a missing value and a value that is no text all read as absent.
     std::string read(const std::string& section, const std::string& key, const std::string& fallback) override;
-    // Kept until flush, which writes each value by its own call.
+    // Kept until flush.
     void save(const std::string& section, const std::string& key, const std::string& value) override;
-    // False when a section's key cannot be opened for writing (nothing of it is written then)
-    // or a value is refused; the values written before a refused one stay written.
+    // All of a section's values or none: false when its key cannot be opened for writing,
+    // its old values cannot be read, or a value is refused; the values written before a
+    // refused one are then put back as they were (each one's old data and type, or absent).
     bool flush() override;
 
 private:

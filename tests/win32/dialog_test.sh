@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "/c" under Wine: the dialog's controls have their texts and places (twips at 15 a pixel)
 # in the tab order; the stored values fill them and OK writes all 17 back; CANCEL writes
-# nothing; the sample follows the caption rule with the stored fixed text.
+# nothing; the sample follows the caption rule with the stored fixed text; a save the
+# registry refuses is reported, the dialog stays, and the key keeps its old values whole.
 source "$(dirname "$0")/lib.sh"
 start_x
 make_prefix
@@ -192,3 +193,26 @@ done
 [ "$got" = "$(winpath "$work/pick me.mp4")" ] || fail "the chosen movie is '$got'"
 pass "the movie chooser: a cancel keeps the box, a choice puts its whole path there"
 close_by 1123
+
+# --- a refused save: the key made read-only through its access list ----------------------------
+export_store
+cp "$work/store.txt" "$work/before.txt"
+[ "$(stored_count)" -eq 17 ] || fail "$(stored_count) values before the refused save, not 17"
+probe keyaccess 'Software\Glimmerfen\Option' read || fail "cannot make the key read-only"
+open_dialog
+probe settext 1148 "保存されない文字" || fail "cannot type"
+probe click 1104 || fail "no full-screen button"
+probe click 1122 || fail "no OK button"
+probe message "設定の保存" 10 >"$work/message" || fail "no report of the refused save"
+grep -q "設定を保存できませんでした。" "$work/message" && grep -q "レジストリに書き込めるか確認してください。" "$work/message" ||
+  fail "the report reads: $(cat "$work/message")"
+sleep 0.5
+probe wait "Glimmerfen Setting" 0 >/dev/null || fail "the dialog closed after a refused save"
+export_store
+diff "$work/before.txt" "$work/store.txt" >"$work/store.diff" || fail "the refused save changed the key: $(cat "$work/store.diff")"
+pass "a refused save is reported, the dialog stays, the key keeps its old values"
+probe keyaccess 'Software\Glimmerfen\Option' all || fail "cannot open the key again"
+close_by 1122
+export_store
+[ "$(stored LblStr)" = "保存されない文字" ] && [ "$(stored PlaySize)" = 3 ] || fail "OK after the key opened again saved LblStr '$(stored LblStr)', PlaySize $(stored PlaySize)"
+pass "OK again once the registry takes it saves the dialog's values"

@@ -6,8 +6,12 @@
 //   probe settext ID TEXT             sets a control's text
 //   probe host SCR WIDTH HEIGHT       hosts SCR /p in a pane, checks it and closes the pane
 //   probe version FILE                the file's version resource and saver name
+//   probe keyaccess KEY read|all      makes a key of HKEY_CURRENT_USER read-only, or open again
+//   probe message CAPTION SECONDS     a message box with that caption appears: its texts, one a
+//                                     line; then it is answered with its first button
 // Exit status 0 when the thing asked for was found or done, 1 otherwise.
 #include <windows.h>
+#include <sddl.h>
 
 #include <cstdio>
 #include <string>
@@ -195,6 +199,35 @@ int host(const wchar_t* scr, int width, int height) {
     return status;
 }
 
+// The key's access list replaced: everyone may read it (and change the list back), or do all.
+int keyaccess(const wchar_t* path, const std::wstring& level) {
+    const wchar_t* sddl = level == L"read" ? L"D:P(A;;KR;;;WD)(A;;WD;;;WD)" : L"D:P(A;;KA;;;WD)";
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr)) return 1;
+    HKEY key = nullptr;
+    LONG rc = RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, WRITE_DAC, &key);
+    if (rc == ERROR_SUCCESS) {
+        rc = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd);
+        RegCloseKey(key);
+    }
+    LocalFree(sd);
+    return rc == ERROR_SUCCESS ? 0 : 1;
+}
+
+int message(const wchar_t* caption, double seconds) {
+    HWND box = wait_window(caption, seconds);
+    if (!box) return 1;
+    HWND first_button = nullptr;
+    for (HWND h = GetWindow(box, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        const std::wstring cls = class_of(h);
+        if (_wcsicmp(cls.c_str(), L"Button") == 0 && !first_button) first_button = h;
+        const std::wstring t = text_of(h);
+        if (!t.empty()) out(utf8(cls) + "\t" + utf8(t));
+    }
+    if (first_button) PostMessageW(first_button, BM_CLICK, 0, 0);
+    return 0;
+}
+
 int version(const wchar_t* file) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(file, &ignored);
@@ -255,5 +288,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"settext" && argc == 4) return settext(_wtoi(argv[2]), argv[3]);
     if (cmd == L"host" && argc == 5) return host(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
     if (cmd == L"version" && argc == 3) return version(argv[2]);
+    if (cmd == L"keyaccess" && argc == 4) return keyaccess(argv[2], argv[3]);
+    if (cmd == L"message" && argc == 4) return message(argv[2], _wtof(argv[3]));
     return 2;
 }
