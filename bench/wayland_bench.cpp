@@ -9,7 +9,8 @@
 // A run counts only if the picture on the output moves after the warm-up; a pair counts
 // only if both runs count.
 //
-//   glimmerfen_wayland_bench [--pairs N] [--seconds N] [--sizes 720,1080,2160]
+//   glimmerfen_wayland_bench [--pairs N] [--seconds N] [--sizes 720,1080,2160] [--also PROGRAM]
+// --also adds another build of the saver to each pair (its program file), run before mpv.
 // clang-format off
 #include "wayland_harness.h"  // Qt before Xlib: Xlib's macros break Qt's headers
 // clang-format on
@@ -127,14 +128,23 @@ std::string value_cell(const std::vector<double>& v, const char* format) {
     return std::string(value) + " (" + range(v, format) + ")";
 }
 
-struct Row {
-    int height;
-    std::vector<double> saver_cpu, mpv_cpu, cpu_ratio, saver_mb, mpv_mb, mb_ratio;
+// One saver build's runs at one output size, each beside the mpv run of its pair.
+struct Series {
+    std::string name;
+    std::vector<double> cpu, mb, cpu_ratio, mb_ratio;
 };
 
-// Pairs of runs at one output size: the saver and mpv, the same movie, the same options.
-Row measure_size(int height, const OutputSize& size, int pairs, int seconds) {
-    Row row{height, {}, {}, {}, {}, {}, {}};
+struct Row {
+    int height;
+    std::vector<Series> savers;
+    std::vector<double> mpv_cpu, mpv_mb;
+};
+
+// Pairs of runs at one output size: each saver build and mpv, the same movie, the same
+// options. With a second build, each pair is a round of three.
+Row measure_size(int height, const OutputSize& size, const std::vector<std::string>& builds, int pairs,
+                 int seconds) {
+    Row row{height, {}, {}, {}};
     TempDir dir;
     const std::string movie = dir.file(std::to_string(height) + "p30.mp4");
     std::fprintf(stderr, "making the %dp movie...\n", height);
@@ -162,23 +172,35 @@ Row measure_size(int height, const OutputSize& size, int pairs, int seconds) {
     for (const MpvOption& o : kMpvOptions)
         if (std::strcmp(o.name, "vo") != 0) mpv.push_back(std::string("--") + o.name + "=" + o.value);
     mpv.insert(mpv.end(), {"--vo=wlshm", movie});
-    const Subject saver{"Glimmerfen.scr /s", {program_path(), "/s"}, on_wayland, screen};
+    std::vector<Subject> savers;
+    for (const std::string& build : builds) {
+        const std::string name = build == program_path() ? "Glimmerfen.scr" : build;
+        savers.push_back({name, {build, "/s"}, on_wayland, screen});
+        row.savers.push_back({name, {}, {}, {}, {}});
+    }
     const Subject mpv_wlshm{"mpv --vo=wlshm", mpv, on_wayland, screen};
 
     for (int pair = 0; pair < pairs; ++pair) {
-        std::fprintf(stderr, "%dp, pair %d/%d: the saver\n", height, pair + 1, pairs);
-        const Run a = measure(saver, seconds);
+        std::vector<Run> runs;
+        for (const Subject& saver : savers) {
+            std::fprintf(stderr, "%dp, pair %d/%d: %s\n", height, pair + 1, pairs, saver.name.c_str());
+            runs.push_back(measure(saver, seconds));
+        }
         std::fprintf(stderr, "%dp, pair %d/%d: mpv\n", height, pair + 1, pairs);
-        const Run b = measure(mpv_wlshm, seconds);
-        std::fprintf(stderr, "  saver %.1f %% %.0f MB, mpv %.1f %% %.0f MB\n", a.cpu_share * 100, a.peak_mb,
-                     b.cpu_share * 100, b.peak_mb);
-        if (a.cpu_share < 0 || b.cpu_share <= 0) continue;
-        row.saver_cpu.push_back(a.cpu_share * 100);
-        row.mpv_cpu.push_back(b.cpu_share * 100);
-        row.cpu_ratio.push_back(a.cpu_share / b.cpu_share);
-        row.saver_mb.push_back(a.peak_mb);
-        row.mpv_mb.push_back(b.peak_mb);
-        row.mb_ratio.push_back(a.peak_mb / b.peak_mb);
+        const Run m = measure(mpv_wlshm, seconds);
+        for (const Run& r : runs) std::fprintf(stderr, "  saver %.1f %% %.0f MB\n", r.cpu_share * 100, r.peak_mb);
+        std::fprintf(stderr, "  mpv %.1f %% %.0f MB\n", m.cpu_share * 100, m.peak_mb);
+        if (m.cpu_share <= 0) continue;
+        row.mpv_cpu.push_back(m.cpu_share * 100);
+        row.mpv_mb.push_back(m.peak_mb);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].cpu_share < 0) continue;
+            Series& s = row.savers[i];
+            s.cpu.push_back(runs[i].cpu_share * 100);
+            s.mb.push_back(runs[i].peak_mb);
+            s.cpu_ratio.push_back(runs[i].cpu_share / m.cpu_share);
+            s.mb_ratio.push_back(runs[i].peak_mb / m.peak_mb);
+        }
     }
     return row;
 }
@@ -188,9 +210,11 @@ Row measure_size(int height, const OutputSize& size, int pairs, int seconds) {
 int main(int argc, char** argv) {
     int pairs = 5, seconds = 8;
     std::vector<int> heights = {720, 1080, 2160};
+    std::vector<std::string> builds = {program_path()};
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--pairs") == 0) pairs = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--also") == 0) builds.push_back(argv[i + 1]);
         if (std::strcmp(argv[i], "--sizes") == 0) {
             heights.clear();
             std::istringstream list(argv[i + 1]);
@@ -200,27 +224,35 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Row> rows;
-    for (int height : heights) rows.push_back(measure_size(height, kSizes.at(height), pairs, seconds));
+    for (int height : heights) rows.push_back(measure_size(height, kSizes.at(height), builds, pairs, seconds));
 
     std::printf("## Wayland benchmark (one output the movie's size, H.264 30 fps, %d pairs of %d s after %lld s "
                 "warm-up)\n\n",
                 pairs, seconds, static_cast<long long>(kWarmUp.count()));
-    std::printf("| movie and output | saver CPU %% of a core | mpv CPU %% | saver / mpv CPU | saver peak MB | mpv peak "
-                "MB | saver / mpv peak |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("| movie and output | run | CPU %% of a core | × mpv | peak MB | × mpv |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     bool any = false;
     for (const Row& r : rows) {
         const OutputSize size = kSizes.at(r.height);
-        if (r.cpu_ratio.empty()) {
-            std::printf("| %dp, %d x %d | no pair counted | | | | | |\n", r.height, size.width, size.height);
+        char where[64];
+        std::snprintf(where, sizeof where, "%dp, %d × %d", r.height, size.width, size.height);
+        if (r.mpv_cpu.empty()) {
+            std::printf("| %s | mpv never played | | | | |\n", where);
             continue;
         }
-        any = true;
-        std::printf("| %dp, %d x %d | %s | %s | %s | %s | %s | %s |\n", r.height, size.width, size.height,
-                    value_cell(r.saver_cpu, "%.1f").c_str(), value_cell(r.mpv_cpu, "%.1f").c_str(),
-                    ratio_cell(r.cpu_ratio).c_str(), value_cell(r.saver_mb, "%.0f").c_str(),
-                    value_cell(r.mpv_mb, "%.0f").c_str(), ratio_cell(r.mb_ratio).c_str());
+        for (const Series& s : r.savers) {
+            if (s.cpu.empty()) {
+                std::printf("| %s | %s | no run counted | | | |\n", where, s.name.c_str());
+                continue;
+            }
+            any = true;
+            std::printf("| %s | `%s /s` | %s | %s | %s | %s |\n", where, s.name.c_str(), value_cell(s.cpu, "%.1f").c_str(),
+                        ratio_cell(s.cpu_ratio).c_str(), value_cell(s.mb, "%.0f").c_str(),
+                        ratio_cell(s.mb_ratio).c_str());
+        }
+        std::printf("| %s | `mpv --fs --vo=wlshm` | %s | 1.00 | %s | 1.00 |\n", where,
+                    value_cell(r.mpv_cpu, "%.1f").c_str(), value_cell(r.mpv_mb, "%.0f").c_str());
     }
-    std::printf("\nMedians, ranges in parentheses; the ratios are taken within each pair.\n");
+    std::printf("\nMedians, ranges in parentheses; the ratios are taken within each pair (or round).\n");
     return any ? 0 : 1;
 }
