@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace glimmerfen {
@@ -13,6 +14,8 @@ RendererWish renderer_wish(const char* override_value) {
     if (v == "software") return RendererWish::software;
     return RendererWish::automatic;
 }
+
+RendererWish renderer_wish_of_environment() { return renderer_wish(std::getenv("GLIMMERFEN_RENDERER")); }
 
 bool is_software_gl(std::string_view renderer, std::string_view vendor) {
     if (renderer.empty() || vendor.empty()) return true;
@@ -35,6 +38,11 @@ bool render_node_reachable(const std::string& folder) {
         return true;
     }
     return false;
+}
+
+bool gl_renderer_tried(RendererWish wish, const std::string& dri_folder) {
+    if (wish != RendererWish::automatic) return wish == RendererWish::gl;
+    return render_node_reachable(dri_folder);
 }
 
 }  // namespace glimmerfen

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QWheelEvent>
-#include <cstdlib>
 #include <future>
 #include <string>
 
@@ -95,10 +94,8 @@ mpv_handle* MediaPlayer::Impl::ready() {
 // that cannot be made leaves no picture (the sound still plays) rather than quietly
 // becoming the other.
 void MediaPlayer::Impl::make_renderer() {
-    const RendererWish wish = renderer_wish(std::getenv("GLIMMERFEN_RENDERER"));
-    const bool try_gl =
-        wish == RendererWish::gl || (wish == RendererWish::automatic && render_node_reachable("/dev/dri"));
-    if (try_gl) gl = GlFrameRenderer::make(mpv.get(), &self, wish);
+    const RendererWish wish = renderer_wish_of_environment();
+    if (gl_renderer_tried(wish, kDriFolder)) gl = GlFrameRenderer::make(mpv.get(), &self, wish);
     if (gl) {
         // Only the visible part of the player is a GL surface, as on X11 it is mpv's
         // window: a surface reaching past its window would show on a neighbouring output.

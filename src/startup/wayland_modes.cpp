@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QtGlobal>
 #include <string_view>
 
 #include "dialog/frm_set.h"
 #include "form_loaders.h"
+#include "player/frame_renderer_choice.h"
 #include "platform/user_message.h"
 #include "saver/saver_form.h"
 #include "wayland/wayland_cursor_api.h"
@@ -28,6 +30,15 @@ WaylandModes::~WaylandModes() {
 }
 
 bool WaylandModes::run_saver(AppState& state) {
+    // The saver's windows are full screen and frameless, but the toolkit, as it shows the
+    // first window, asks whether its buffers could carry a frame it draws itself, and loads
+    // the whole GL stack for that (a CPU rasteriser with its compiler, about 48 MB). Where the
+    // movie will not be drawn with GL the question is left out (it is read then, once); the
+    // dialog keeps its frame on compositors that draw none. Where GL may draw the movie the
+    // stack is loaded there as before: loaded later, while the first window waits for the
+    // compositor, it leaves that window unexposed and the movie unseen.
+    if (!gl_renderer_tried(renderer_wish_of_environment(), kDriFolder))
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     // Announced before the window is built: a second copy started meanwhile ends at once.
     advert_ = std::make_unique<WindowAdvert>(QStringLiteral("SAVER Screen"));
     form1_ = load_form1(state, std::make_unique<WaylandCursorApi>());

@@ -287,6 +287,32 @@ TEST_F(WaylandE2E, SettingsDialogOpensAndOkSaves) {
     EXPECT_NE(saved.find("MovName=" + movie), std::string::npos) << saved;
 }
 
+TEST_F(WaylandE2E, TheSoftwareSaverLoadsNoGlStackWhileTheDialogStillAsksForItsFrame) {
+    // A GL driver in a process's memory (the toolkit's own libraries only link GL's
+    // dispatcher): the toolkit loads one to learn whether a window's frame could be drawn
+    // into its buffers, and the GL renderer to draw with it.
+    const auto gl_loaded = [](Child& p) {
+        const std::string maps = read_file("/proc/" + std::to_string(p.pid()) + "/maps");
+        EXPECT_FALSE(maps.empty());
+        for (const char* driver : {"libEGL_mesa", "libLLVM", "_dri.so"})
+            if (maps.find(driver) != std::string::npos) return true;
+        return false;
+    };
+    extra_env["GLIMMERFEN_RENDERER"] = "software";
+    sway.pointer_to(kBareX, kBareY);
+    auto saver = start_saver();
+    // Covers and all: the second output is covered once the first shows the movie.
+    ASSERT_TRUE(eventually([&] { return near_colour(pixel("HEADLESS-2", 1, 1), kGreen, 40); }, 15s)) << saver->err();
+    EXPECT_FALSE(gl_loaded(*saver));
+    saver->signal(SIGTERM);
+    ASSERT_TRUE(saver->wait_exit(10s));
+
+    // The dialog still asks: on a compositor that draws no frames it draws its own.
+    auto dialog = run_program({"/c"});
+    ASSERT_TRUE(eventually([&] { return !sway.window_rect("Glimmerfen Setting").isEmpty(); }, 15s)) << dialog->err();
+    EXPECT_TRUE(gl_loaded(*dialog));
+}
+
 TEST_F(WaylandE2E, TheMovieLoops) {
     // Half a second red, half a second blue, over and over.
     const std::string two = dir.file("two.mp4");

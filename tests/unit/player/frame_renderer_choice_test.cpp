@@ -70,5 +70,12 @@ TEST(FrameRendererChoice, OnlyARenderNodeThatOpensReadWriteCountsAsAGpu) {
     }
     make("renderD129", 0666);
     EXPECT_TRUE(render_node_reachable(dri.string()));
+
+    // GL is tried where a GPU may draw, or when forced; never when the software renderer is.
+    const std::string gpu = dri.string(), none = (dri / "missing").string();
+    EXPECT_TRUE(gl_renderer_tried(RendererWish::automatic, gpu));
+    EXPECT_FALSE(gl_renderer_tried(RendererWish::automatic, none));
+    EXPECT_TRUE(gl_renderer_tried(RendererWish::gl, none));
+    EXPECT_FALSE(gl_renderer_tried(RendererWish::software, gpu));
     std::filesystem::remove_all(dri);
 }
