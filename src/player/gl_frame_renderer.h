@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "frame_renderer_choice.h"
+#include "platform/frame_renderer_choice.h"
 
 struct mpv_handle;
 struct mpv_render_context;

@@ -16,7 +16,7 @@
 #include <future>
 #include <string>
 
-#include "frame_renderer_choice.h"
+#include "platform/frame_renderer_choice.h"
 #include "media_player_impl.h"
 #include "mpv_handle.h"
 #include "mpv_properties.h"

@@ -7,7 +7,7 @@
 
 #include "dialog/frm_set.h"
 #include "form_loaders.h"
-#include "player/frame_renderer_choice.h"
+#include "platform/frame_renderer_choice.h"
 #include "platform/user_message.h"
 #include "saver/saver_form.h"
 #include "wayland/wayland_cursor_api.h"

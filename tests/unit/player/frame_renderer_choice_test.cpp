@@ -1,4 +1,4 @@
-#include "player/frame_renderer_choice.h"
+#include "platform/frame_renderer_choice.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
