@@ -3,19 +3,14 @@
 #include <xcb/xcb.h>
 
 #include <QColor>
-#include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
 
+#include "toolkit_xcb.h"
 #include "windowing_system.h"
 
 namespace glimmerfen {
 namespace {
-
-xcb_connection_t* toolkit_connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The pixel of `colour` in the window's own colour map: on a true-colour visual the exact
 // colour, on any other the nearest the map has.
@@ -41,7 +36,7 @@ bool pixel_of(xcb_connection_t* c, xcb_window_t window, const QColor& colour, st
 
 void fill_by_server(QWidget& widget, const QColor& colour) {
     if (windowing_system() != WindowingSystem::x11) return;
-    xcb_connection_t* c = toolkit_connection();
+    xcb_connection_t* c = toolkit_xcb();
     if (!c) return;
     const auto window = static_cast<xcb_window_t>(widget.winId());
     std::uint32_t pixel = 0;

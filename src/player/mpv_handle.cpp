@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "mpv_answer.h"
-#include "toolkit_xcb.h"
+#include "platform/toolkit_xcb.h"
 
 namespace glimmerfen {
 namespace {
