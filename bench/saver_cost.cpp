@@ -5,9 +5,16 @@
 //      options, and with the x11 output alone: whole-process CPU and peak memory, and the X
 //      server's CPU while each runs;
 //   2. background music, none against a WAV and a MIDI file: peak memory and CPU;
-//   3. the memory the saver holds beyond mpv's, by mapping (libraries, heap, anonymous).
+//   3. the memory the saver holds beyond mpv's, by mapping (libraries, heap, anonymous);
+//   4. screens of 1280 x 720, 1920 x 1080 and 3840 x 2160, each on an Xvfb of its own with a
+//      clip of its size, full screen against mpv with the x11 output: peak memory and CPU,
+//      and what the saver holds beyond mpv by mapping, as the medians of the pairs.
 //
-//   glimmerfen_saver_cost_bench [--seconds N] [--pairs N] [--clips DIR] [--only sizes|music|memory]
+//   glimmerfen_saver_cost_bench [--seconds N] [--pairs N] [--clips DIR] [--cpus LIST]
+//                               [--only sizes|music|memory|screens] [--program PATH]
+// --program measures another build of the saver (an earlier one, for a before and after).
+// --cpus pins both programs to the same cores (taskset's list, "2,3"), away from the
+// machine's other work.
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -18,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio_kit.h"
@@ -30,6 +38,8 @@ using namespace glimmerfen::bench;
 using namespace glimmerfen::test;
 
 namespace {
+
+std::string saver_program = program_path();
 
 struct Run {
     Usage usage;
@@ -54,9 +64,13 @@ std::string text(const Spread& s, const char* format = "%.2f") {
     return std::string(a) + " (" + b + "–" + c + ")";
 }
 
+// Resident kB by mapping: a file's name, or [heap], [stack], anonymous.
+using Mapping = std::map<std::string, long>;
+
 class Bench {
 public:
-    Bench(int seconds) : seconds_(seconds), x_(1920, 1080) {}
+    Bench(int seconds, int width = 1920, int height = 1080, std::string cpus = {})
+        : seconds_(seconds), cpus_(std::move(cpus)), x_(width, height) {}
 
     std::map<std::string, std::string> env(const std::map<std::string, std::string>& settings) {
         auto env = x_.env();
@@ -70,10 +84,13 @@ public:
         return env;
     }
 
-    Run run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+    // `mapping`, when given, is what the process holds at the end of the run.
+    Run run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            Mapping* mapping = nullptr) {
         const double server_before = cpu_seconds_of(x_.server_pid());
-        Measured p(argv, env);
+        Measured p(pinned(argv), env);
         std::this_thread::sleep_for(std::chrono::seconds(seconds_));
+        if (mapping) *mapping = resident_by_mapping(p.pid());
         Run r;
         r.usage = p.stop();
         r.server_cpu_s = cpu_seconds_of(x_.server_pid()) - server_before;
@@ -82,9 +99,8 @@ public:
         return r;
     }
 
-    // Resident kB of a running process by mapping: a file's name, or [heap], [stack], anonymous.
-    static std::map<std::string, long> resident_by_mapping(pid_t pid) {
-        std::map<std::string, long> out;
+    static Mapping resident_by_mapping(pid_t pid) {
+        Mapping out;
         std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
         std::string line, name;
         while (std::getline(in, line)) {
@@ -112,7 +128,7 @@ public:
 
     std::map<std::string, long> resident_after(const std::vector<std::string>& argv,
                                                const std::map<std::string, std::string>& env) {
-        Measured p(argv, env);
+        Measured p(pinned(argv), env);
         std::this_thread::sleep_for(std::chrono::seconds(seconds_));
         auto out = resident_by_mapping(p.pid());
         p.stop();
@@ -121,7 +137,16 @@ public:
     }
 
 private:
+    // taskset's process is the program itself once it has set the cores.
+    std::vector<std::string> pinned(const std::vector<std::string>& argv) const {
+        if (cpus_.empty()) return argv;
+        std::vector<std::string> out{"taskset", "-c", cpus_};
+        out.insert(out.end(), argv.begin(), argv.end());
+        return out;
+    }
+
     int seconds_;
+    std::string cpus_;
     Xvfb x_;
     TempDir config_;
 };
@@ -153,7 +178,7 @@ void play_sizes(Bench& b, const std::string& clip, int pairs) {
         std::fprintf(stderr, "PlaySize %d...\n", size);
         std::vector<double> cpu, peak, server, cpu_x11, peak_x11, saver_cpu, saver_peak;
         for (int k = 0; k < pairs; ++k) {
-            const Run s = b.run({program_path(), "/s"}, b.env({{"MovName", clip}, {"PlaySize", std::to_string(size)}}));
+            const Run s = b.run({saver_program, "/s"}, b.env({{"MovName", clip}, {"PlaySize", std::to_string(size)}}));
             const Run m = b.run(mpv_at_zoom(clip, zooms[size]), b.env({}));
             const Run m11 = b.run(mpv_at_zoom(clip, zooms[size], kSoftwareVo), b.env({}));
             cpu_x11.push_back(s.usage.cpu_s / m11.usage.cpu_s);
@@ -195,7 +220,7 @@ void music(Bench& b, const std::string& clip, const std::string& folder, int pai
     for (int k = 0; k < pairs; ++k)
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             std::fprintf(stderr, "music %s, round %d...\n", kinds[i].first.c_str(), k + 1);
-            runs[i].push_back(b.run({program_path(), "/s"},
+            runs[i].push_back(b.run({saver_program, "/s"},
                                     b.env({{"MovName", clip}, {"PlaySize", "3"}, {"BgmName", kinds[i].second}})));
         }
     for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -214,7 +239,7 @@ void music(Bench& b, const std::string& clip, const std::string& folder, int pai
 
 void memory(Bench& b, const std::string& clip) {
     std::fprintf(stderr, "memory by mapping...\n");
-    const auto saver = b.resident_after({program_path(), "/s"}, b.env({{"MovName", clip}, {"PlaySize", "3"}}));
+    const auto saver = b.resident_after({saver_program, "/s"}, b.env({{"MovName", clip}, {"PlaySize", "3"}}));
     // Against mpv with the output the saver ends up with on this server.
     const auto mpv = b.resident_after(mpv_at_zoom(clip, 0, kSoftwareVo), b.env({}));
     std::map<std::string, long> names;
@@ -246,11 +271,93 @@ void memory(Bench& b, const std::string& clip) {
     }
 }
 
+// Ten seconds of a moving test picture of the screen's size, H.264 at 25 fps.
+bool make_clip(const std::string& path, int width, int height) {
+    return ffmpeg({"-f", "lavfi", "-i",
+                   "testsrc2=s=" + std::to_string(width) + "x" + std::to_string(height) + ":r=25:d=10", "-c:v",
+                   "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", path});
+}
+
+// Each mapping's median difference over the pairs, the largest first.
+std::vector<std::pair<double, std::string>> median_differences(const std::vector<Mapping>& saver,
+                                                              const std::vector<Mapping>& mpv) {
+    std::map<std::string, std::vector<double>> diffs;
+    for (std::size_t k = 0; k < saver.size(); ++k) {
+        std::map<std::string, long> d;
+        for (const auto& [n, kb] : saver[k]) d[n] += kb;
+        for (const auto& [n, kb] : mpv[k]) d[n] -= kb;
+        for (const auto& [n, kb] : d) diffs[n].push_back(double(kb));
+    }
+    std::vector<std::pair<double, std::string>> out;
+    for (auto& [n, v] : diffs) {
+        v.resize(saver.size(), 0.0);  // a mapping missing from a pair's runs differs by nothing
+        out.emplace_back(spread(v).median, n);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& c) { return std::abs(a.first) > std::abs(c.first); });
+    return out;
+}
+
+void screens(int seconds, int pairs, const std::string& folder, const std::string& cpus) {
+    struct Screen {
+        const char* name;
+        int width, height;
+    };
+    const Screen kScreens[] = {{"720p", 1280, 720}, {"1080p", 1920, 1080}, {"2160p", 3840, 2160}};
+    std::printf("### Full screen against `mpv --fs --vo=%s` by screen size (%d pairs%s)\n\n", kSoftwareVo, pairs,
+                cpus.empty() ? "" : (", both on cores " + cpus).c_str());
+    std::printf(
+        "| screen and clip | saver peak MB | mpv peak MB | peak × mpv | peak − mpv MB | saver CPU s | mpv CPU s | CPU × "
+        "mpv | X server CPU × mpv |\n|---|---|---|---|---|---|---|---|---|\n");
+    std::map<std::string, std::vector<std::pair<double, std::string>>> beyond;
+    for (const Screen& screen : kScreens) {
+        const std::string clip = folder + "/clip" + screen.name + ".mp4";
+        if (!std::ifstream(clip) && !make_clip(clip, screen.width, screen.height)) {
+            std::fprintf(stderr, "ffmpeg failed for %s\n", screen.name);
+            continue;
+        }
+        Bench b(seconds, screen.width, screen.height, cpus);
+        std::vector<double> saver_peak, mpv_peak, peak, over, saver_cpu, mpv_cpu, cpu, server;
+        std::vector<Mapping> saver_maps, mpv_maps;
+        for (int k = 0; k < pairs; ++k) {
+            std::fprintf(stderr, "%s, pair %d...\n", screen.name, k + 1);
+            Mapping sm, mm;
+            const Run s = b.run({saver_program, "/s"}, b.env({{"MovName", clip}, {"PlaySize", "3"}}), &sm);
+            const Run m = b.run(mpv_at_zoom(clip, 0, kSoftwareVo), b.env({}), &mm);
+            saver_maps.push_back(std::move(sm));
+            mpv_maps.push_back(std::move(mm));
+            saver_peak.push_back(s.usage.peak_kb / 1024.0);
+            mpv_peak.push_back(m.usage.peak_kb / 1024.0);
+            peak.push_back(double(s.usage.peak_kb) / m.usage.peak_kb);
+            over.push_back((s.usage.peak_kb - m.usage.peak_kb) / 1024.0);
+            saver_cpu.push_back(s.usage.cpu_s);
+            mpv_cpu.push_back(m.usage.cpu_s);
+            cpu.push_back(s.usage.cpu_s / m.usage.cpu_s);
+            server.push_back(s.server_cpu_s / std::max(0.01, m.server_cpu_s));
+        }
+        std::printf("| %s, %d × %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", screen.name, screen.width,
+                    screen.height, text(spread(saver_peak), "%.1f").c_str(), text(spread(mpv_peak), "%.1f").c_str(),
+                    text(spread(peak)).c_str(), text(spread(over), "%+.1f").c_str(), text(spread(saver_cpu)).c_str(),
+                    text(spread(mpv_cpu)).c_str(), text(spread(cpu)).c_str(), text(spread(server)).c_str());
+        std::fflush(stdout);
+        beyond[screen.name] = median_differences(saver_maps, mpv_maps);
+    }
+    for (const auto& [name, diffs] : beyond) {
+        double total = 0;
+        for (const auto& [kb, n] : diffs) total += kb;
+        std::printf("\nResident beyond mpv at %s at the end of the run, by mapping (medians of the pairs; total of "
+                    "the medians %+.1f MB):\n\n| mapping | saver − mpv kB |\n|---|---|\n",
+                    name.c_str(), total / 1024);
+        for (std::size_t i = 0; i < diffs.size() && i < 15; ++i)
+            std::printf("| %s | %+.0f |\n", diffs[i].second.c_str(), diffs[i].first);
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int seconds = 6, pairs = 5;
-    std::string clips, only;
+    std::string clips, only, cpus;
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds"))
             seconds = std::atoi(argv[++i]);
@@ -260,17 +367,25 @@ int main(int argc, char** argv) {
             clips = argv[++i];
         else if (!std::strcmp(argv[i], "--only"))
             only = argv[++i];
+        else if (!std::strcmp(argv[i], "--cpus"))
+            cpus = argv[++i];
+        else if (!std::strcmp(argv[i], "--program"))
+            saver_program = argv[++i];
     }
     TempDir dir;
     if (clips.empty()) clips = dir.path();
+    std::printf("## The saver's cost (%d s a run)\n\n", seconds);
+    if (only == "screens") {
+        screens(seconds, pairs, clips, cpus);
+        return 0;
+    }
     const std::string clip = clips + "/clip1080.mp4";
     std::ifstream exists(clip);
     if (!exists && !make_marked_clip(clip)) {
         std::fprintf(stderr, "ffmpeg failed\n");
         return 1;
     }
-    Bench b(seconds);
-    std::printf("## The saver's cost (%d s a run)\n\n", seconds);
+    Bench b(seconds, 1920, 1080, cpus);
     if (only.empty() || only == "sizes") play_sizes(b, clip, pairs);
     if (only.empty() || only == "music") music(b, clip, dir.path(), pairs);
     if (only.empty() || only == "memory") memory(b, clip);

@@ -21,6 +21,7 @@
 #include "mpv_handle.h"
 #include "mpv_properties.h"
 #include "mpv_volume.h"
+#include "platform/server_background.h"
 #include "platform/user_message.h"
 #include "render_updates.h"
 #include "platform/windowing_system.h"
@@ -175,6 +176,9 @@ void MediaPlayer::setFileName(const QString& path) {
     const bool own_window = mpv && !path.isEmpty() && !impl_->drawn_here();
     if (own_window) impl_->place_viewport();
     const WId window = own_window ? (impl_->viewport ? impl_->viewport->winId() : winId()) : 0;
+    // In a window the toolkit does not paint, the X server shows the picture's black until
+    // mpv's own window is up: the viewport covers every part of the player that is seen.
+    if (window != 0 && impl_->viewport && !updatesEnabled()) fill_by_server(*impl_->viewport, Qt::black);
     impl_->file = path;
     const std::uint64_t ticket = impl_->begin_start();
     // A measurement still running is for the file before: its worker stops reading.

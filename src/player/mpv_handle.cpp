@@ -1,12 +1,19 @@
 #include "mpv_handle.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 
 #include "mpv_answer.h"
-#include "toolkit_xcb.h"
+#include "platform/toolkit_xcb.h"
 
 namespace glimmerfen {
+namespace {
+
+constexpr int kMallocTrimBytes = 128 * 1024;
+
+}  // namespace
 
 std::vector<MpvRefusal> set_mpv_options(mpv_handle* mpv, std::span<const MpvOption> options) {
     std::vector<MpvRefusal> refused;
@@ -19,6 +26,11 @@ std::vector<MpvRefusal> set_mpv_options(mpv_handle* mpv, std::span<const MpvOpti
 
 // Runs on the thread that makes the handle: the user-interface thread never writes these lines.
 MpvHandle make_mpv(bool in_memory, bool direct_gl, std::vector<MpvOption> more) {
+    // mpv's demuxer thread leaves some 10 MB free at the top of its malloc arena (a 1080p
+    // movie), which glibc gives back only past a threshold that rises with the largest
+    // block freed, to some 20 MB here: the memory would stay resident for the whole run. A
+    // fixed threshold (glibc's default one) gives it back. Set before mpv's threads start.
+    mallopt(M_TRIM_THRESHOLD, kMallocTrimBytes);
     MpvHandle mpv(mpv_create());
     if (!mpv) {
         // Out of memory: the control stays a black rectangle.

@@ -13,7 +13,7 @@
 #include "media_player_impl.h"
 #include "mpv_properties.h"
 #include "picture_crop.h"
-#include "toolkit_xcb.h"
+#include "platform/toolkit_xcb.h"
 
 namespace glimmerfen {
 namespace {

@@ -12,7 +12,7 @@
 #include "media_player_impl.h"
 #include "movie_head.h"
 #include "mpv_properties.h"
-#include "toolkit_xcb.h"
+#include "platform/toolkit_xcb.h"
 
 namespace glimmerfen {
 namespace {

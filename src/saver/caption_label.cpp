@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QRasterWindow>
 #include <QWindow>
-#include "platform/windowing_system.h"
 
 namespace glimmerfen {
 namespace {
@@ -13,9 +12,9 @@ namespace {
 // The toolkit's mnemonic drawing is the ampersand rule: "&x" underlines x, "&&" shows "&".
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignVCenter;
 
-// The caption's own pixels on Wayland. Pointer events over it reach this window, not the
-// saver's: a click on the caption is the caption's, and motion still counts where the
-// program watches every window's motion.
+// The caption's own pixels. Pointer events over it reach this window, not the saver's: a
+// click on the caption is the caption's, and motion still counts where the program watches
+// every window's motion.
 class CaptionSurface : public QRasterWindow {
 public:
     explicit CaptionSurface(const CaptionLabel& label) : label_(label) {}
@@ -36,13 +35,12 @@ CaptionLabel::CaptionLabel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NativeWindow);
     // Only the native window itself: its siblings (the movie) keep theirs as they are.
     setAttribute(Qt::WA_DontCreateNativeAncestors);
+    // The surface covers the label whole: nothing of the label's own is ever seen.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAutoFillBackground(true);
-    if (on_wayland()) {
-        surface_ = new CaptionSurface(*this);
-        surface_view_ = QWidget::createWindowContainer(surface_, this);
-        surface_view_->setGeometry(rect());
-    }
+    setAttribute(Qt::WA_NoSystemBackground);
+    surface_ = new CaptionSurface(*this);
+    surface_view_ = QWidget::createWindowContainer(surface_, this);
+    surface_view_->setGeometry(rect());
 }
 
 CaptionLabel::CaptionLabel(QWidget* parent, const QString& design_text, const QSize& design_size)
@@ -88,21 +86,13 @@ void CaptionLabel::keep_native_geometry() {
     if (QWindow* native = windowHandle(); native && native->geometry() != geometry()) native->setGeometry(geometry());
 }
 
-void CaptionLabel::redraw() {
-    update();
-    if (surface_) surface_->update();
-}
+void CaptionLabel::redraw() { surface_->update(); }
 
 void CaptionLabel::paint_caption(QPainter& p, const QRect& area) const {
     p.fillRect(area, palette().color(QPalette::Window));
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(font());
     p.drawText(area, kTextFlags, text_);
-}
-
-void CaptionLabel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    paint_caption(p, rect());
 }
 
 void CaptionLabel::changeEvent(QEvent* event) {
@@ -114,7 +104,7 @@ void CaptionLabel::changeEvent(QEvent* event) {
 }
 
 void CaptionLabel::resizeEvent(QResizeEvent* event) {
-    if (surface_view_) surface_view_->setGeometry(rect());
+    surface_view_->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
 

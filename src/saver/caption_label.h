@@ -1,11 +1,12 @@
 #pragma once
 // lbl_Show: the caption label. It takes the size of its text, draws a single "&" as an
 // underline of the next character and "&&" as one "&", and is an opaque native window, so
-// that it stays above the movie's own window where the two overlap. On Wayland a native
-// child has no pixels of its own (the toolkit paints it into its window's), and a movie on a
-// GL surface would lie above it: there the caption draws into a surface of its own. Surfaces
-// are made in the order of their window's children, when the window is first shown: a label
-// raised after the movie's surface exists lies above it.
+// that it stays above the movie's own window where the two overlap. It draws into a surface
+// of its own, the only buffer the saver's window has: on X11 the window around it is the X
+// server's to fill (saver_window.h), and on Wayland a native child has no pixels of its own
+// (the toolkit paints it into its window's) and a movie on a GL surface would lie above it.
+// Surfaces are made in the order of their window's children, when the window is first
+// shown: a label raised after the movie's surface exists lies above it.
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -39,7 +40,6 @@ public:
     void paint_caption(QPainter& painter, const QRect& area) const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -48,8 +48,8 @@ private:
     void redraw();
     void keep_native_geometry();
 
-    QRasterWindow* surface_ = nullptr;  // Wayland only; owned by its view
-    QWidget* surface_view_ = nullptr;  // a child of the label, at the label's size
+    QRasterWindow* surface_ = nullptr;  // owned by its view
+    QWidget* surface_view_ = nullptr;   // a child of the label, at the label's size
 
     QString text_;
     // False while the size is the stored one: the first text set is measured even when it

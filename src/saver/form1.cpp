@@ -166,9 +166,7 @@ void Form1::show_saver() {
 }
 
 void Form1::init_dat() {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour_from_value(option_.BGColor));
-    setPalette(p);
+    give_background(*this, colour_from_value(option_.BGColor));
 
     if (option_.Muteflg != 0 || silent_) MediaPlayer1->setMute(true);
     MediaPlayer1->setVolume(option_.MovVol);

@@ -13,9 +13,7 @@ OutputCover::OutputCover(QScreen* screen, const QColor& background) : output_(sc
     // Not the saver's caption: only the saver's own window stands for the running copy.
     setWindowTitle(QStringLiteral("SAVER Screen (cover)"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, background);
-    setPalette(p);
+    give_background(*this, background);
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/app_icon.h"
+#include "platform/server_background.h"
 #include "platform/windowing_system.h"
 
 namespace glimmerfen {
@@ -43,6 +44,16 @@ void prepare_saver_window(QWidget& window) {
     p.setColor(QPalette::Window, Qt::black);
     window.setPalette(p);
     window.setAutoFillBackground(true);
+    // Turned off before the window is first shown, or its first exposure would make the
+    // buffer; its children (the movie's windows, the caption's) inherit it.
+    if (windowing_system() == WindowingSystem::x11) window.setUpdatesEnabled(false);
+}
+
+void give_background(QWidget& window, const QColor& colour) {
+    QPalette p = window.palette();
+    p.setColor(QPalette::Window, colour);
+    window.setPalette(p);
+    if (!window.updatesEnabled()) fill_by_server(window, colour);
 }
 
 void caption_as_hosted(QWidget& window) { window.setWindowTitle(QStringLiteral("SAVER Screen (hosted)")); }

@@ -1,6 +1,7 @@
 #pragma once
 // The saver window's own settings, kept in one place for every window the saver may be
 // drawn in.
+class QColor;
 class QScreen;
 class QWidget;
 
@@ -10,6 +11,13 @@ namespace glimmerfen {
 // window manager's control (so no task bar lists it and nothing decorates or moves it),
 // above the other windows, black.
 void prepare_saver_window(QWidget& window);
+
+// The window's one colour, wherever the movie and the caption leave it to be seen. On X11
+// the X server fills it in: nothing in the saver's window is the toolkit's to paint (mpv
+// draws the movie in a window of its own, the caption has a surface of its own), and a
+// window the toolkit paints has a buffer of its whole size (width x height x 4 bytes, 32 MB
+// on a 3840 x 2160 screen). Elsewhere the toolkit paints it.
+void give_background(QWidget& window, const QColor& colour);
 
 // Drawn inside a host's window, the saver is the host's picture, not the full-screen saver
 // that the single-copy check looks for: "SAVER Screen (hosted)".

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include "caption_cases.h"
 #include "saver/caption_label.h"
@@ -39,7 +40,7 @@ TEST(CaptionText, EachClockPieceReadsTheClockWhenItIsAppended) {
 
 namespace {
 
-// The label drawn on its own, white on black, as an image.
+// The label's picture, white on black, as its surface draws it at the label's size.
 QImage drawn(const QString& text) {
     QWidget parent;
     CaptionLabel label(&parent);
@@ -48,7 +49,10 @@ QImage drawn(const QString& text) {
     label.setFont(f);
     label.setColours(Qt::white, Qt::black);
     label.setText(text);
-    return label.grab().toImage();
+    QImage picture(label.size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    label.paint_caption(painter, picture.rect());
+    return picture;
 }
 
 int lit_pixels(const QImage& img) {

@@ -1,5 +1,5 @@
 #pragma once
-// The toolkit's own XCB connection, for the few X requests the player makes itself.
+// The toolkit's own XCB connection, for the few X requests the program makes itself.
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
