@@ -201,12 +201,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Xvfb offers no direct rendering, so the player takes the software output at once,
+    // without the GL probe that its output list would make: mpv gets that output too.
     std::vector<std::string> same{mpv_path(), "--fs"};
-    for (const MpvOption& o : kMpvOptions) same.push_back(std::string("--") + o.name + "=" + o.value);
+    for (const MpvOption& o : kMpvOptions)
+        if (std::string(o.name) != "vo" && std::string(o.name) != "hwdec") same.push_back(std::string("--") + o.name + "=" + o.value);
+    same.push_back(std::string("--vo=") + kSoftwareVo);
+    same.push_back(std::string("--hwdec=") + kSoftwareHwdec);
     same.push_back("{movie}");
     const std::vector<Subject> subjects = {
         {"subject", subject},
-        {"mpv, same list and options", same},
+        {"mpv, the same output and options", same},
         {"mpv, its own default", {mpv_path(), "--no-config", "--fs", "--loop-file=inf", "{movie}"}},
     };
 
