@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
     // without the GL probe that its output list would make: mpv gets that output too.
     std::vector<std::string> same{mpv_path(), "--fs"};
     for (const MpvOption& o : kMpvOptions)
-        if (std::string(o.name) != "vo" && std::string(o.name) != "hwdec") same.push_back(std::string("--") + o.name + "=" + o.value);
+        if (std::string(o.name) != "vo" && std::string(o.name) != "hwdec")
+            same.push_back(std::string("--") + o.name + "=" + o.value);
     same.push_back(std::string("--vo=") + kSoftwareVo);
     same.push_back(std::string("--hwdec=") + kSoftwareHwdec);
     same.push_back("{movie}");
