@@ -90,6 +90,10 @@ Form1::Form1(const SaverOption& option, const SaverRun& run, std::unique_ptr<Cur
     MediaPlayer1->setVolume(-10000);
     connect(MediaPlayer1, &MediaPlayer::naturalSizeArrived, this, &Form1::place_late_movie);
     connect(MediaPlayer1, &MediaPlayer::openSettled, this, &Form1::movie_settled);
+    // The first size told, the container's, is the picture's but for a file that misstates
+    // it: the window is shown with it. Shown before mpv sets its output up, the window takes
+    // the first frame as it is drawn; shown after, it waits for mpv to draw it again.
+    connect(MediaPlayer1, &MediaPlayer::naturalSizeArrived, this, &Form1::movie_settled);
 
     // Pointer motion over any of the saver's windows, the movie's and the caption's among
     // them, is checked as it comes rather than at the next tick. The tick stays: it also
