@@ -1,14 +1,20 @@
 // The saver's start and end against the mpv command line, side by side on one private Xvfb
-// (1920 x 1080), the two programs interleaved (saver, mpv, saver, mpv ...):
-//   1. first frame: seconds from the start of the process to the movie's marker at the
-//      centre of the screen; the saver with "/s" and the movie full screen, mpv full screen
-//      with the saver's output list and options;
+// (1920 x 1080), the programs interleaved (saver, mpv, mpv plain, saver ...):
+//   1. first frame: seconds from the fork of the process to the first of the movie's pixels
+//      on the screen, read back from the X server (the marker at the centre of the screen,
+//      polled every 0.5 ms; no log line or property counts). The saver with "/s" and the movie
+//      full screen; mpv full screen with the output the saver takes here (x11: Xvfb has no
+//      direct rendering) and the saver's options, then with `--vo=x11` alone;
 //   2. exit: seconds from one input to the end of the process, for a one-pixel pointer move,
 //      a key and a click on the bare window; the saver shows the movie at 50 %, so the corner
 //      it is clicked in is bare. mpv gets the same options, its window's input, and bindings
 //      that quit on that input.
 //
 //   glimmerfen_start_exit_bench [--saver PATH] [--pairs N] [--exits N] [--clips DIR]
+//                               [--only first|exit] [--earlier PATH]
+//
+// --earlier adds another build of the saver to the first-frame rounds, for a change's
+// before and after.
 //
 // The input is made on the X server itself (XTest) and the clock starts once the server has
 // taken it, so the figures hold no time of a helper process.
@@ -115,20 +121,32 @@ struct Figures {
     double highest() const { return values.empty() ? -1 : *std::max_element(values.begin(), values.end()); }
 };
 
+// mpv full screen with the saver's options and the output it takes where the X server has no
+// direct rendering (mpv_handle.h), then `extra`.
 std::vector<std::string> mpv_line(const std::vector<std::string>& extra, const std::string& movie) {
     std::vector<std::string> argv{"mpv", "--no-config", "--fs"};
-    for (const MpvOption& o : kMpvOptions) argv.push_back(std::string("--") + o.name + "=" + o.value);
+    for (const MpvOption& o : kMpvOptions) {
+        const std::string name = o.name;
+        const std::string value = name == "vo" ? kSoftwareVo : name == "hwdec" ? kSoftwareHwdec : o.value;
+        argv.push_back("--" + name + "=" + value);
+    }
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.push_back(movie);
     return argv;
+}
+
+std::string median_and_range(const Figures& f) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f (%.3f–%.3f)", f.median(), f.lowest(), f.highest());
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string saver = "Glimmerfen.scr";
-    std::string clips;
-    int pairs = 5, exits = 20;
+    std::string clips, only, earlier;
+    int pairs = 10, exits = 20;
     for (int i = 1; i < argc; ++i) {
         const bool has_value = i + 1 < argc;
         if (has_value && !std::strcmp(argv[i], "--saver"))
@@ -139,6 +157,10 @@ int main(int argc, char** argv) {
             exits = std::atoi(argv[++i]);
         else if (has_value && !std::strcmp(argv[i], "--clips"))
             clips = argv[++i];
+        else if (has_value && !std::strcmp(argv[i], "--only"))
+            only = argv[++i];
+        else if (has_value && !std::strcmp(argv[i], "--earlier"))
+            earlier = argv[++i];
     }
 
     TempDir dir;
@@ -170,35 +192,53 @@ int main(int argc, char** argv) {
     };
     const std::vector<std::string> saver_line{saver, "/s"};
 
-    // 1: first frame, pairs interleaved.
-    settings("3");
-    Figures first_saver, first_mpv;
-    std::vector<double> ratios;
-    for (int k = 0; k < pairs; ++k) {
-        std::fprintf(stderr, "first frame, pair %d of %d\n", k + 1, pairs);
-        std::optional<double> both[2];
-        for (int which = 0; which < 2; ++which) {
-            settle();
-            const auto start = Clock::now();
-            Child p(which == 0 ? saver_line : mpv_line({}, clip), env);
-            both[which] = wait_first_frame(x, p, start);
-        }
-        first_saver.add(both[0]);
-        first_mpv.add(both[1]);
-        if (both[0] && both[1]) ratios.push_back(*both[0] / *both[1]);
-    }
-    std::sort(ratios.begin(), ratios.end());
+    // 1: first frame, the three interleaved.
     std::printf("## Start and exit (Xvfb %dx%d, 1080p H.264)\n\n", kWidth, kHeight);
-    std::printf("| first frame, %d interleaved pairs | median s | range s |\n|---|---|---|\n", pairs);
-    std::printf("| saver `/s` | %.3f | %.3f–%.3f |\n", first_saver.median(), first_saver.lowest(),
-                first_saver.highest());
-    std::printf("| mpv, same output list and options | %.3f | %.3f–%.3f |\n", first_mpv.median(), first_mpv.lowest(),
-                first_mpv.highest());
-    if (!ratios.empty())
-        std::printf("\nsaver / mpv: %.2f (median of the pairs' ratios, %.2f–%.2f); ratio of the medians %.2f\n",
-                    Figures{ratios}.median(), ratios.front(), ratios.back(), first_saver.median() / first_mpv.median());
-    if (first_saver.failed || first_mpv.failed)
-        std::printf("no first frame in 15 s: saver %d, mpv %d\n", first_saver.failed, first_mpv.failed);
+    if (only != "exit") {
+        settings("3");
+        std::vector<std::vector<std::string>> lines{
+            saver_line, mpv_line({}, clip), {"mpv", "--no-config", "--fs", "--vo=x11", clip}};
+        std::vector<std::string> names{"saver `/s`", "mpv `--vo=x11`, the saver's options", "mpv `--vo=x11` alone"};
+        if (!earlier.empty()) {
+            lines.push_back({earlier, "/s"});
+            names.push_back("earlier saver `/s`");
+        }
+        const std::size_t n = lines.size();
+        std::vector<Figures> first(n);
+        std::vector<std::vector<double>> ratios(n);
+        for (int k = 0; k < pairs; ++k) {
+            std::fprintf(stderr, "first frame, round %d of %d\n", k + 1, pairs);
+            std::vector<std::optional<double>> times(n);
+            for (std::size_t which = 0; which < n; ++which) {
+                settle();
+                const auto start = Clock::now();
+                Child p(lines[which], env);
+                times[which] = wait_first_frame(x, p, start);
+                first[which].add(times[which]);
+            }
+            for (std::size_t m = 1; m < n; ++m)
+                if (times[0] && times[m]) ratios[m].push_back(*times[0] / *times[m]);
+        }
+        std::printf("| first frame, %d interleaved rounds | median s (range) | saver / this, median of the rounds' ratios (range) |\n",
+                    pairs);
+        std::printf("|---|---|---|\n");
+        for (std::size_t which = 0; which < n; ++which) {
+            std::printf("| %s | %s |", names[which].c_str(), median_and_range(first[which]).c_str());
+            if (!ratios[which].empty()) {
+                std::vector<double>& r = ratios[which];
+                std::sort(r.begin(), r.end());
+                std::printf(" %.2f (%.2f–%.2f) |", Figures{r}.median(), r.front(), r.back());
+            } else {
+                std::printf(" |");
+            }
+            std::printf("\n");
+        }
+        for (std::size_t which = 0; which < n; ++which)
+            if (first[which].failed)
+                std::printf("no first frame in 15 s: %s, %d times\n", names[which].c_str(), first[which].failed);
+        std::fflush(stdout);
+    }
+    if (only == "first") return 0;
 
     // 2: exit latency, the two interleaved for each input.
     settings("0");
