@@ -11,8 +11,8 @@ constexpr double kStartTolerance = 0.001;
 // How far before a late first frame a segment starts: a seek to exactly a stream's first
 // time may land on the key frame after it.
 constexpr double kLeadIn = 0.001;
-// Sound this much shorter than the picture (its last packet's rounding) makes each pass
-// at most this much shorter; more than that and the timeline's passes follow the sound.
+// Sound this much shorter than the picture at either end (its packets' rounding) makes each
+// pass at most this much shorter; more than that and its gaps are filled.
 constexpr double kSoundShortfall = 0.02;
 
 // Added to a rewind's early start: the key frame before the first may lie a little
@@ -55,8 +55,10 @@ RepeatPlan plan_repeat(const std::optional<MovieStreams>& streams) {
     const double decode_lead = picture->first - picture->first_decode;
     if (!at_zero && streams->seeks_by_search && picture->frame > 0 && decode_lead > 1.5 * picture->frame)
         return {Way::loop_file, std::nullopt, decode_lead + kSeekMargin};
-    if (streams->sound && streams->sound->end < picture->end - kSoundShortfall) return {Way::one_segment, span};
-    return {Way::timeline, span};
+    const std::optional<StreamSpan>& sound = streams->sound;
+    const bool gaps =
+        sound && (sound->end < picture->end - kSoundShortfall || sound->first > picture->first + kSoundShortfall);
+    return {Way::timeline, span, 0, gaps};
 }
 
 }  // namespace glimmerfen

@@ -10,9 +10,10 @@
 
 namespace glimmerfen {
 
-// Replaces whatever plays with `url`, unless mpv refuses it.
-MpvAnswer MediaPlayer::Impl::load(const std::string& url) {
-    const char* cmd[] = {"loadfile", url.c_str(), "replace", nullptr};
+// Replaces whatever plays with `url`, with mpv's options `options` for it alone
+// ("name=value,..."), unless mpv refuses it.
+MpvAnswer MediaPlayer::Impl::load(const std::string& url, const std::string& options) {
+    const char* cmd[] = {"loadfile", url.c_str(), "replace", options.c_str(), nullptr};
     mpv_node result;
     const MpvAnswer answer{cmd[0], mpv_command_ret(mpv.get(), cmd, &result)};
     if (!answer.ok()) return answer;
@@ -38,12 +39,13 @@ void MediaPlayer::Impl::check_timeline() {
     const RepeatPlan plan = plan_repeat(*streams);
     // Set for every file: the option outlasts the file it was set for.
     accepted(set_double(mpv.get(), "hr-seek-demuxer-offset", plan.seek_lead), "動画の繰り返しで最初のこまが出ないことがあります。");
-    const int segments = plan.way == RepeatPlan::Way::timeline ? kEdlRepeats : 1;
+    const std::string options = plan.fill_sound_gaps ? std::string("af=") + kSoundGapFilter : std::string();
     // Where mpv does not take the timeline, the file plays on by loop-file: its seam shows,
     // no more.
     if (plan.way == RepeatPlan::Way::by_bytes) {
         rewind_by_bytes();
-    } else if (plan.way != RepeatPlan::Way::loop_file && load(edl_repeat_url(path, segments, plan.span)).ok()) {
+    } else if (plan.way == RepeatPlan::Way::timeline &&
+               load(edl_repeat_url(path, kEdlRepeats, plan.span), options).ok()) {
         start = Start::remade;
         return;
     }

@@ -109,7 +109,7 @@ struct MediaPlayer::Impl {
     bool drawn_here() const { return gl || frames; }
 
     // first_frame_hold.cpp
-    MpvAnswer load(const std::string& url);
+    MpvAnswer load(const std::string& url, const std::string& options = {});
     void check_timeline();
     void hold_first_frame(bool hold);
     void set_pause(bool on);
