@@ -42,6 +42,21 @@ std::string edl_repeat_url(const std::string& path, int count, std::optional<Edl
     return url;
 }
 
+RepeatLoad repeat_load(const std::string& path, const RepeatPlan& plan) {
+    using Way = RepeatPlan::Way;
+    if (plan.way == Way::timeline)
+        return {edl_repeat_url(path, kEdlRepeats, plan.span),
+                plan.fill_sound_gaps ? std::string("af=") + kSoundGapFilter : std::string()};
+    const std::string decoder = std::string("vd-lavc-threads=") + kRewoundDecoder;
+    // Kept open at its end, playing, and rewound from there; without loop-file mpv does not
+    // try its own rewind, which fails.
+    if (plan.way == Way::by_bytes) return {path, decoder + ",keep-open=yes,keep-open-pause=no,loop-file=no"};
+    // Only the B-frames' rewind starts early; a file that could not be measured (it may be
+    // a whole film) keeps its decoder.
+    if (plan.seek_lead > 0) return {path, decoder};
+    return {};
+}
+
 RepeatPlan plan_repeat(const std::optional<MovieStreams>& streams) {
     using Way = RepeatPlan::Way;
     if (!streams) return {};

@@ -16,7 +16,7 @@
 // so that the sound keeps the picture's clock.
 //
 // Where a timeline cannot repeat a file frame for frame, the file is rewound instead, whose
-// seam (the last frame up some 15-25 ms longer) is the lesser fault:
+// seam (the last frame up some 5-15 ms longer) is the lesser fault:
 //  - a picture whose first frame is decoded two frames or more before it is shown
 //    (B-frames) in a container that seeks by searching its packets' times (MPEG streams):
 //    the search lands on the packet whose decode time is at or before the target, and a
@@ -26,6 +26,9 @@
 //    rewound by loop-file, its seek started that much earlier;
 //  - packets without times, whose length cannot be told (a raw stream): a segment of it
 //    comes out empty. The file itself is rewound at its end by a seek to its first byte.
+// Either is loaded again with a decoder of two threads (kRewoundDecoder), as the rewind
+// waits for the decoder's first frame, and each thread of a frame-threaded decoder holds
+// back one frame more: the default, a thread a core, made the seam some 10 ms longer.
 #include <optional>
 #include <string>
 
@@ -71,6 +74,17 @@ struct RepeatPlan {
 // that asks for it), and stretches the sound by one sample a second at most otherwise,
 // which no one hears.
 inline constexpr const char* kSoundGapFilter = "lavfi=[aresample=async=1:min_hard_comp=0.01]";
+
+// mpv's vd-lavc-threads for a file rewound by mpv.
+inline constexpr const char* kRewoundDecoder = "2";
+
+// What is loaded for the repeat: the timeline, or the file itself again with options that
+// only a start gives it. An empty url: the file plays on as it is, by loop-file.
+struct RepeatLoad {
+    std::string url;
+    std::string options;  // mpv's options for that file alone, "name=value,..."
+};
+RepeatLoad repeat_load(const std::string& path, const RepeatPlan& plan);
 
 // The repeat for a file as its packets tell it. A file that could not be measured is
 // repeated by loop-file (mpv may still play it); one without a picture by the timeline from

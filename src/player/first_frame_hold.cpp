@@ -39,15 +39,16 @@ void MediaPlayer::Impl::check_timeline() {
     const RepeatPlan plan = plan_repeat(*streams);
     // Set for every file: the option outlasts the file it was set for.
     accepted(set_double(mpv.get(), "hr-seek-demuxer-offset", plan.seek_lead), "動画の繰り返しで最初のこまが出ないことがあります。");
-    const std::string options = plan.fill_sound_gaps ? std::string("af=") + kSoundGapFilter : std::string();
-    // Where mpv does not take the timeline, the file plays on by loop-file: its seam shows,
-    // no more.
-    if (plan.way == RepeatPlan::Way::by_bytes) {
-        rewind_by_bytes();
-    } else if (plan.way == RepeatPlan::Way::timeline &&
-               load(edl_repeat_url(path, kEdlRepeats, plan.span), options).ok()) {
-        start = Start::remade;
-        return;
+    // Where mpv does not take what is loaded, the file plays on by loop-file: its seam
+    // shows, no more.
+    const RepeatLoad again = repeat_load(path, plan);
+    const bool by_bytes = plan.way == RepeatPlan::Way::by_bytes;
+    if (!again.url.empty() && (!by_bytes || watch_end())) {
+        if (load(again.url, again.options).ok()) {
+            start = Start::remade;
+            return;
+        }
+        forget_end();
     }
     hold_first_frame(false);
 }

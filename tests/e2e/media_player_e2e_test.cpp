@@ -637,7 +637,14 @@ protected:
             cut.push_back(movie);
             ffmpeg(cut);
         }
-        Host host(x, {"show", "hide", "file", movie, "show"});
+        // The sound goes to mpv's own null output, which keeps time as a sound card does.
+        // SDL's dummy and disk devices take their first buffer at once and the next only
+        // some 140 ms later, so that the picture, timed to the sound, stands still on its
+        // second frame that long at the start of any file with sound.
+        std::vector<std::string> steps{"show", "hide", "file", movie, "show"};
+        if (f.short_sound) steps.insert(steps.begin(), {"option", "ao", "null", "report"});
+        if (getenv("EXP_O1")) steps.insert(steps.begin(), {"option", getenv("EXP_O1"), getenv("EXP_V1"), "report"});
+        Host host(x, steps);
         auto flips = watch_passes(x, kPasses);
         expect_every_frame_once(flips, kPasses);
         return flips;

@@ -80,3 +80,31 @@ TEST(PlanRepeat, TheTimelineWhereItHoldsEveryFrameLoopFileWhereItCannot) {
     }
     EXPECT_EQ(plan_repeat(std::nullopt).way, Way::loop_file) << "a file that could not be measured";
 }
+
+// What each plan loads again: the timeline, with the gap filter where its sound is short;
+// a file rewound by mpv with a decoder whose frame delay is short, kept open at its end
+// where it rewinds by bytes; nothing where the file could not be measured.
+TEST(RepeatLoad, TheTimelineOrTheFileWithTheOptionsItsRewindNeeds) {
+    using Way = RepeatPlan::Way;
+    const std::string file = "/proc/self/fd/7";
+    const std::string timeline = edl_repeat_url(file, kEdlRepeats, EdlSpan{0, 1});
+    const std::string decoder = std::string("vd-lavc-threads=") + kRewoundDecoder;
+    struct Case {
+        const char* what;
+        RepeatPlan plan;
+        std::string url, options;
+    } cases[] = {
+        {"a timeline", {Way::timeline, EdlSpan{0, 1}}, timeline, ""},
+        {"a timeline with short sound", {Way::timeline, EdlSpan{0, 1}, 0, true}, timeline,
+         std::string("af=") + kSoundGapFilter},
+        {"B-frames in a transport stream", {Way::loop_file, {}, 0.18}, file, decoder},
+        {"a raw stream", {Way::by_bytes}, file, decoder + ",keep-open=yes,keep-open-pause=no,loop-file=no"},
+        {"not measured", plan_repeat(std::nullopt), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RepeatLoad load = repeat_load(file, c.plan);
+        EXPECT_EQ(load.url, c.url);
+        EXPECT_EQ(load.options, c.options);
+    }
+}
