@@ -643,7 +643,6 @@ protected:
         // second frame that long at the start of any file with sound.
         std::vector<std::string> steps{"show", "hide", "file", movie, "show"};
         if (f.short_sound) steps.insert(steps.begin(), {"option", "ao", "null", "report"});
-        if (getenv("EXP_O1")) steps.insert(steps.begin(), {"option", getenv("EXP_O1"), getenv("EXP_V1"), "report"});
         Host host(x, steps);
         auto flips = watch_passes(x, kPasses);
         expect_every_frame_once(flips, kPasses);
