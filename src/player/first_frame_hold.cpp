@@ -13,7 +13,8 @@ namespace glimmerfen {
 // Replaces whatever plays with `url`, with mpv's options `options` for it alone
 // ("name=value,..."), unless mpv refuses it.
 MpvAnswer MediaPlayer::Impl::load(const std::string& url, const std::string& options) {
-    const char* cmd[] = {"loadfile", url.c_str(), "replace", options.c_str(), nullptr};
+    // mpv refuses an empty list of options: none is given then.
+    const char* cmd[] = {"loadfile", url.c_str(), "replace", options.empty() ? nullptr : options.c_str(), nullptr};
     mpv_node result;
     const MpvAnswer answer{cmd[0], mpv_command_ret(mpv.get(), cmd, &result)};
     if (!answer.ok()) return answer;
