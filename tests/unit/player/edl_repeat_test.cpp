@@ -63,7 +63,8 @@ TEST(PlanRepeat, TheTimelineWhereItHoldsEveryFrameLoopFileWhereItCannot) {
         // An index finds the key frame whatever its decode time.
         {"B-frames in MP4 with an edit list", {StreamSpan{2, 1.92, 3, 0.04}, true, {}}, Way::timeline, EdlSpan{1.999, 1.0},
          0},
-        {"packets without times", {{}, true, {}}, Way::by_bytes, {}, 0},
+        {"packets without times", {{}, true, {}, false, true}, Way::by_bytes, {}, 0},
+        {"a picture without packets", {{}, true, {}}, Way::loop_file, {}, 0},
         {"sound only", {{}, false, StreamSpan{0, 0, 1, 0.021}}, Way::timeline, {}, 0},
     };
     for (const Case& c : cases) {
