@@ -11,8 +11,8 @@ constexpr double kStartTolerance = 0.001;
 // How far before a late first frame a segment starts: a seek to exactly a stream's first
 // time may land on the key frame after it.
 constexpr double kLeadIn = 0.001;
-// Sound this much shorter than the picture (its last packet's rounding) makes each pass
-// at most this much shorter; more than that and the timeline's passes follow the sound.
+// Sound this much shorter than the picture at either end (its packets' rounding) makes each
+// pass at most this much shorter; more than that and its gaps are filled.
 constexpr double kSoundShortfall = 0.02;
 
 // Added to a rewind's early start: the key frame before the first may lie a little
@@ -42,12 +42,28 @@ std::string edl_repeat_url(const std::string& path, int count, std::optional<Edl
     return url;
 }
 
+RepeatLoad repeat_load(const std::string& path, const RepeatPlan& plan) {
+    using Way = RepeatPlan::Way;
+    if (plan.way == Way::timeline)
+        return {edl_repeat_url(path, kEdlRepeats, plan.span),
+                plan.fill_sound_gaps ? std::string("af=") + kSoundGapFilter : std::string()};
+    const std::string decoder = std::string("vd-lavc-threads=") + kRewoundDecoder;
+    // Kept open at its end, playing, and rewound from there; without loop-file mpv does not
+    // try its own rewind, which fails.
+    if (plan.way == Way::by_bytes) return {path, decoder + ",keep-open=yes,keep-open-pause=no,loop-file=no"};
+    // Only the B-frames' rewind starts early; a file that could not be measured (it may be
+    // a whole film) keeps its decoder.
+    if (plan.seek_lead > 0) return {path, decoder};
+    return {};
+}
+
 RepeatPlan plan_repeat(const std::optional<MovieStreams>& streams) {
     using Way = RepeatPlan::Way;
     if (!streams) return {};
     if (!streams->has_picture) return {Way::timeline, std::nullopt};
     const std::optional<StreamSpan>& picture = streams->picture;
-    if (!picture) return {Way::by_bytes, std::nullopt};
+    // A picture without packets (a file cut before its first) has nothing to repeat.
+    if (!picture) return streams->timeless_picture ? RepeatPlan{Way::by_bytes} : RepeatPlan{};
     if (!(picture->end > picture->first)) return {};
     const bool at_zero = std::fabs(picture->first) <= kStartTolerance;
     const EdlSpan span = at_zero ? EdlSpan{0, picture->end}
@@ -55,8 +71,10 @@ RepeatPlan plan_repeat(const std::optional<MovieStreams>& streams) {
     const double decode_lead = picture->first - picture->first_decode;
     if (!at_zero && streams->seeks_by_search && picture->frame > 0 && decode_lead > 1.5 * picture->frame)
         return {Way::loop_file, std::nullopt, decode_lead + kSeekMargin};
-    if (streams->sound && streams->sound->end < picture->end - kSoundShortfall) return {Way::one_segment, span};
-    return {Way::timeline, span};
+    const std::optional<StreamSpan>& sound = streams->sound;
+    const bool gaps =
+        sound && (sound->end < picture->end - kSoundShortfall || sound->first > picture->first + kSoundShortfall);
+    return {Way::timeline, span, 0, gaps};
 }
 
 }  // namespace glimmerfen

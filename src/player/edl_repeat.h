@@ -9,18 +9,26 @@
 // that understates the length (ASF) or leaves it out (a raw stream cut with -c copy). A
 // segment runs from just before the picture's first frame to the end of its last.
 //
-// Where a timeline of many segments cannot repeat a file frame for frame, loop-file
-// rewinds it instead, whose seam (the last frame up some 15-20 ms longer) is the lesser
-// fault:
-//  - sound that ends before the picture: the next segment's sound follows at once, the
-//    picture is timed to it and races through the rest of every pass from the second on.
-//    One segment over the picture's span is rewound;
+// Sound that ends before the picture (or starts after it) leaves a gap in each segment's
+// sound, and mpv plays the next segment's sound at once: the picture, timed to the sound,
+// would race through the rest of every pass from the second on. Such a timeline is played
+// through a filter that fills the gaps in the sound's times with silence (kSoundGapFilter),
+// so that the sound keeps the picture's clock.
+//
+// Where a timeline cannot repeat a file frame for frame, the file is rewound instead, whose
+// seam (the last frame up some 5-15 ms longer) is the lesser fault:
 //  - a picture whose first frame is decoded two frames or more before it is shown
 //    (B-frames) in a container that seeks by searching its packets' times (MPEG streams):
-//    a segment starting just before that frame came out empty, one starting at its decode
-//    time showed late. The file itself is rewound, its seek started that much earlier;
-//  - packets without times, whose length cannot be told (a raw stream): the file itself,
-//    rewound at its end by a seek to its first byte, as a seek to a time finds none.
+//    the search lands on the packet whose decode time is at or before the target, and a
+//    segment's start, which is also its time zero, must then lie before the second packet's
+//    decode time, a frame or more before the first frame is shown, so that the segment
+//    either loses its last frame or outlasts the picture by that much. The file itself is
+//    rewound by loop-file, its seek started that much earlier;
+//  - packets without times, whose length cannot be told (a raw stream): a segment of it
+//    comes out empty. The file itself is rewound at its end by a seek to its first byte.
+// Either is loaded again with a decoder of two threads (kRewoundDecoder), as the rewind
+// waits for the decoder's first frame, and each thread of a frame-threaded decoder holds
+// back one frame more: the default, a thread a core, made the seam some 10 ms longer.
 #include <optional>
 #include <string>
 
@@ -50,15 +58,33 @@ std::string edl_repeat_url(const std::string& path, int count, std::optional<Edl
 // How one file is repeated.
 struct RepeatPlan {
     enum class Way {
-        timeline,     // kEdlRepeats segments over `span`, or from time zero where it is empty
-        one_segment,  // one segment over `span`, rewound by loop-file
-        loop_file,    // the file itself, rewound by loop-file
-        by_bytes,     // the file itself, rewound at its end by a seek to its first byte
+        timeline,   // kEdlRepeats segments over `span`, or from time zero where it is empty
+        loop_file,  // the file itself, rewound by loop-file
+        by_bytes,   // the file itself, rewound at its end by a seek to its first byte
     } way = Way::loop_file;
     std::optional<EdlSpan> span;
     // How much earlier than the file's start its rewind seeks, in seconds.
     double seek_lead = 0;
+    // The timeline's sound is shorter than its segments: it plays through kSoundGapFilter.
+    bool fill_sound_gaps = false;
 };
+
+// mpv's audio filter (its "af" option) for a timeline whose sound has gaps: libswresample
+// pads a jump in the sound's times with silence once it passes 10 ms (below the shortfall
+// that asks for it), and stretches the sound by one sample a second at most otherwise,
+// which no one hears.
+inline constexpr const char* kSoundGapFilter = "lavfi=[aresample=async=1:min_hard_comp=0.01]";
+
+// mpv's vd-lavc-threads for a file rewound by mpv.
+inline constexpr const char* kRewoundDecoder = "2";
+
+// What is loaded for the repeat: the timeline, or the file itself again with options that
+// only a start gives it. An empty url: the file plays on as it is, by loop-file.
+struct RepeatLoad {
+    std::string url;
+    std::string options;  // mpv's options for that file alone, "name=value,..."
+};
+RepeatLoad repeat_load(const std::string& path, const RepeatPlan& plan);
 
 // The repeat for a file as its packets tell it. A file that could not be measured is
 // repeated by loop-file (mpv may still play it); one without a picture by the timeline from

@@ -10,9 +10,11 @@
 
 namespace glimmerfen {
 
-// Replaces whatever plays with `url`, unless mpv refuses it.
-MpvAnswer MediaPlayer::Impl::load(const std::string& url) {
-    const char* cmd[] = {"loadfile", url.c_str(), "replace", nullptr};
+// Replaces whatever plays with `url`, with mpv's options `options` for it alone
+// ("name=value,..."), unless mpv refuses it.
+MpvAnswer MediaPlayer::Impl::load(const std::string& url, const std::string& options) {
+    // mpv refuses an empty list of options: none is given then.
+    const char* cmd[] = {"loadfile", url.c_str(), "replace", options.empty() ? nullptr : options.c_str(), nullptr};
     mpv_node result;
     const MpvAnswer answer{cmd[0], mpv_command_ret(mpv.get(), cmd, &result)};
     if (!answer.ok()) return answer;
@@ -38,14 +40,16 @@ void MediaPlayer::Impl::check_timeline() {
     const RepeatPlan plan = plan_repeat(*streams);
     // Set for every file: the option outlasts the file it was set for.
     accepted(set_double(mpv.get(), "hr-seek-demuxer-offset", plan.seek_lead), "動画の繰り返しで最初のこまが出ないことがあります。");
-    const int segments = plan.way == RepeatPlan::Way::timeline ? kEdlRepeats : 1;
-    // Where mpv does not take the timeline, the file plays on by loop-file: its seam shows,
-    // no more.
-    if (plan.way == RepeatPlan::Way::by_bytes) {
-        rewind_by_bytes();
-    } else if (plan.way != RepeatPlan::Way::loop_file && load(edl_repeat_url(path, segments, plan.span)).ok()) {
-        start = Start::remade;
-        return;
+    // Where mpv does not take what is loaded, the file plays on by loop-file: its seam
+    // shows, no more.
+    const RepeatLoad again = repeat_load(path, plan);
+    const bool by_bytes = plan.way == RepeatPlan::Way::by_bytes;
+    if (!again.url.empty() && (!by_bytes || watch_end())) {
+        if (load(again.url, again.options).ok()) {
+            start = Start::remade;
+            return;
+        }
+        forget_end();
     }
     hold_first_frame(false);
 }

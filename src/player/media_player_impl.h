@@ -109,7 +109,7 @@ struct MediaPlayer::Impl {
     bool drawn_here() const { return gl || frames; }
 
     // first_frame_hold.cpp
-    MpvAnswer load(const std::string& url);
+    MpvAnswer load(const std::string& url, const std::string& options = {});
     void check_timeline();
     void hold_first_frame(bool hold);
     void set_pause(bool on);
@@ -119,7 +119,8 @@ struct MediaPlayer::Impl {
     void start_measuring();
     void wait_for_streams();
     bool take_streams(QEvent* e);  // true when it was the measurement
-    bool rewind_by_bytes();
+    bool watch_end();
+    void forget_end();
     void end_reached(const mpv_event_property& p);
 
     // natural_size_wait.cpp

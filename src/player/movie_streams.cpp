@@ -160,6 +160,7 @@ std::optional<MovieStreams> measure_movie_streams(UniqueFd fd, const std::atomic
     MovieStreams streams;
     streams.has_picture = picture.index >= 0 && !still;
     if (streams.has_picture) streams.picture = picture.span;
+    streams.timeless_picture = streams.has_picture && !picture.first_packet && !picture.span;
     streams.sound = sound.span;
     const std::string format = d.format->iformat->name;
     streams.seeks_by_search = format == "mpegts" || format == "mpeg";

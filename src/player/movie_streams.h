@@ -27,6 +27,8 @@ struct MovieStreams {
     // The container seeks by searching its packets' own times (MPEG programme and transport
     // streams), rather than by an index.
     bool seeks_by_search = false;
+    // Its picture has packets, none of them with a time (a raw elementary stream).
+    bool timeless_picture = false;
 };
 
 // Reads every packet of the regular file `file` holds (no decoding), from its first byte and

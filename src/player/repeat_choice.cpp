@@ -49,29 +49,21 @@ void MediaPlayer::Impl::forget_repeat() {
     streams.reset();
     if (measuring_cancelled) measuring_cancelled->store(true);
     measuring_cancelled.reset();
-    if (rewinds_by_bytes && mpv) mpv_unobserve_property(mpv.get(), kEndReached);
-    rewinds_by_bytes = false;
+    forget_end();
 }
 
 // A raw stream's packets carry no times, and mpv's rewind to time zero fails on it (the
 // file then plays once); a seek to a share of the file goes by bytes, and the first byte is
-// where the stream starts. So the file is kept open at its end, playing, and rewound from
-// here. The options are the file's own: mpv restores them when the next file starts. False,
-// and the file stays with loop-file, where mpv did not take them.
-bool MediaPlayer::Impl::rewind_by_bytes() {
-    mpv_handle* m = mpv.get();
-    if (!set_string(m, "file-local-options/keep-open", "yes").ok() ||
-        !set_string(m, "file-local-options/keep-open-pause", "no").ok() ||
-        mpv_observe_property(m, kEndReached, "eof-reached", MPV_FORMAT_FLAG) < 0)
-        return false;
-    rewinds_by_bytes = true;
-    // Last, once the end is watched: without loop-file mpv no longer tries its own rewind.
-    if (!set_string(m, "file-local-options/loop-file", "no").ok()) {
-        mpv_unobserve_property(m, kEndReached);
-        rewinds_by_bytes = false;
-        return false;
-    }
-    return true;
+// where the stream starts. So the file, loaded again to stay open at its end (repeat_load),
+// is rewound from here when mpv says it got there. False where mpv does not report it.
+bool MediaPlayer::Impl::watch_end() {
+    rewinds_by_bytes = mpv_observe_property(mpv.get(), kEndReached, "eof-reached", MPV_FORMAT_FLAG) >= 0;
+    return rewinds_by_bytes;
+}
+
+void MediaPlayer::Impl::forget_end() {
+    if (rewinds_by_bytes && mpv) mpv_unobserve_property(mpv.get(), kEndReached);
+    rewinds_by_bytes = false;
 }
 
 void MediaPlayer::Impl::end_reached(const mpv_event_property& p) {

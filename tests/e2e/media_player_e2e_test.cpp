@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <thread>
 
@@ -577,11 +578,13 @@ TEST_F(PlayerE2E, AMeasurementNotBackInAMomentLeavesTheFileRepeatingByItself) {
 
 namespace {
 
-// Files as users have them: a header that disagrees with the picture, packets without times,
-// pictures decoded out of order in a container without an index.
+// Files as users have them: sound that ends before the picture, a header that disagrees with
+// the picture, packets without times, pictures decoded out of order in a container without an
+// index.
 struct UsersFile {
     std::string name;
     std::vector<std::string> encode;  // codec and muxer options
+    bool short_sound = false;         // a tone that ends 30 % before the picture
     bool understated_header = false;  // an ASF whose header claims 60 % of the picture's length
     std::vector<std::string> copy;    // then cut with -c copy into this
 };
@@ -622,6 +625,7 @@ protected:
         const UsersFile& f = GetParam();
         std::string movie = media.file(f.copy.empty() ? f.name : "source.mkv");
         std::vector<std::string> args{"-f", "lavfi", "-i", kNumberedSource};
+        if (f.short_sound) args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.7"});
         args.insert(args.end(), f.encode.begin(), f.encode.end());
         args.push_back(movie);
         ffmpeg(args);
@@ -633,17 +637,19 @@ protected:
             cut.push_back(movie);
             ffmpeg(cut);
         }
-        Host host(x, {"show", "hide", "file", movie, "show"});
+        // The sound goes to mpv's own null output, which keeps time as a sound card does.
+        // SDL's dummy and disk devices take their first buffer at once and the next only
+        // some 140 ms later, so that the picture, timed to the sound, stands still on its
+        // second frame that long at the start of any file with sound.
+        std::vector<std::string> steps{"show", "hide", "file", movie, "show"};
+        if (f.short_sound) steps.insert(steps.begin(), {"option", "ao", "null", "report"});
+        Host host(x, steps);
         auto flips = watch_passes(x, kPasses);
         expect_every_frame_once(flips, kPasses);
         return flips;
     }
     static constexpr int kPasses = 3;
 };
-
-// Files whose repeat mpv's rewind makes (loop-file, or a seek at the end), which costs a
-// seam of some 13-23 ms a pass: their passes are not within 2 % of the picture's length.
-class PlayerE2ERewoundFiles : public PlayerE2EUsersFiles {};
 
 }  // namespace
 
@@ -657,25 +663,40 @@ TEST_P(PlayerE2EUsersFiles, EveryFrameOncePerPassAtItsOwnSpeed) {
     const int between = kPasses * kNumberedFrames + 1 - advance(0, flips[1].frame);
     const double pass_ms = double(ms_between(flips[1].at, flips.back().at)) * kNumberedFrames / between;
     EXPECT_NEAR(pass_ms, kNumberedFrames * kFrameMs, 0.02 * kNumberedFrames * kFrameMs) << describe(flips);
+    // Each pass after the first, from one rewind to the next, and the frame up longest, for
+    // the log.
+    std::string passes;
+    for (std::size_t i = 2, from = 0; i < flips.size(); ++i) {
+        if (flips[i].frame >= flips[i - 1].frame) continue;
+        if (from > 0) passes += std::to_string(ms_between(flips[from].at, flips[i].at)) + " ";
+        from = i;
+    }
+    std::size_t longest = 1;
+    for (std::size_t i = 1; i + 1 < flips.size(); ++i)
+        if (flips[i].last - flips[i].at > flips[longest].last - flips[longest].at) longest = i;
+    std::cout << GetParam().name << ": passes " << passes << "ms, longest up frame " << flips[longest].frame << " "
+              << ms_between(flips[longest].at, flips[longest].last) << " ms\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(, PlayerE2EUsersFiles,
-                         ::testing::Values(UsersFile{"lying-header.asf", {"-c:v", "wmv2", "-q:v", "2"}, true, {}}),
-                         test_name);
-
-// Repeated at all, and every frame once per pass, none up longer than two frame intervals:
-// a raw stream used to stop after one pass, B-frames in MPEG streams to lose the first.
-TEST_P(PlayerE2ERewoundFiles, EveryFrameOncePerPass) { three_passes(); }
-
 INSTANTIATE_TEST_SUITE_P(
-    , PlayerE2ERewoundFiles,
+    , PlayerE2EUsersFiles,
     ::testing::Values(
+        // MP2, not MP3: ffmpeg muxes MP3's encoder delay into an AVI by stamping the second frame
+        // a frame late, so that the file itself shows its first frame twice as long.
+        UsersFile{"short-sound.avi", {"-c:v", "libvpx-vp9", "-b:v", "2M", "-c:a", "mp2"}, true, false, {}},
+        UsersFile{"short-sound.ogg", {"-c:v", "libtheora", "-q:v", "10", "-c:a", "libvorbis"}, true, false, {}},
+        UsersFile{"lying-header.asf", {"-c:v", "wmv2", "-q:v", "2"}, false, true, {}},
         // A raw stream keeps no length and no times at all.
-        UsersFile{"cut.h264", {"-c:v", "libx264", "-qp", "4", "-pix_fmt", "yuv420p"}, false, {"-f", "h264"}},
-        UsersFile{"b-frames.ts", {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts"}, false, {}},
+        UsersFile{"cut.h264", {"-c:v", "libx264", "-qp", "4", "-pix_fmt", "yuv420p"}, false, false, {"-f", "h264"}},
+        UsersFile{"b-frames.ts",
+                  {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts"},
+                  false,
+                  false,
+                  {}},
         UsersFile{"b-frames.m2ts",
                   {"-c:v", "libx264", "-qp", "4", "-bf", "3", "-pix_fmt", "yuv420p", "-f", "mpegts",
                    "-mpegts_m2ts_mode", "1"},
+                  false,
                   false,
                   {}}),
     test_name);

@@ -46,19 +46,25 @@ TEST(PlanRepeat, TheTimelineWhereItHoldsEveryFrameLoopFileWhereItCannot) {
         Way way;
         std::optional<EdlSpan> span;
         double seek_lead;
+        bool fill_sound_gaps = false;
     } cases[] = {
         {"starts at zero, sound as long", {at_zero, true, StreamSpan{0, 0, 1.02, 0.021}}, Way::timeline, EdlSpan{0, 1.0}, 0},
         // MPEG-2 is decoded one frame before it is shown: a seek to just before it lands.
         {"transport stream", {StreamSpan{1.44, 1.40, 2.44, 0.04}, true, {}, true}, Way::timeline, EdlSpan{1.439, 1.0}, 0},
         {"Matroska with an offset", {StreamSpan{3, 3, 4, 0.04}, true, {}}, Way::timeline, EdlSpan{2.999, 1.0}, 0},
         {"a header that understates", {StreamSpan{0, 0, 6.41, 0.04}, true, {}}, Way::timeline, EdlSpan{0, 6.41}, 0},
-        {"sound 30 % short", {at_zero, true, StreamSpan{0, 0, 0.7, 0.021}}, Way::one_segment, EdlSpan{0, 1.0}, 0},
+        {"sound 30 % short", {at_zero, true, StreamSpan{0, 0, 0.7, 0.021}}, Way::timeline, EdlSpan{0, 1.0}, 0, true},
+        {"sound that starts late", {at_zero, true, StreamSpan{0.3, 0.3, 1.0, 0.021}}, Way::timeline, EdlSpan{0, 1.0}, 0,
+         true},
+        {"sound a packet's rounding short", {at_zero, true, StreamSpan{0.01, 0.01, 0.99, 0.021}}, Way::timeline,
+         EdlSpan{0, 1.0}, 0},
         {"B-frames in a transport stream", {StreamSpan{1.48, 1.40, 2.48, 0.04}, true, {}, true}, Way::loop_file, {},
          0.18},
         // An index finds the key frame whatever its decode time.
         {"B-frames in MP4 with an edit list", {StreamSpan{2, 1.92, 3, 0.04}, true, {}}, Way::timeline, EdlSpan{1.999, 1.0},
          0},
-        {"packets without times", {{}, true, {}}, Way::by_bytes, {}, 0},
+        {"packets without times", {{}, true, {}, false, true}, Way::by_bytes, {}, 0},
+        {"a picture without packets", {{}, true, {}}, Way::loop_file, {}, 0},
         {"sound only", {{}, false, StreamSpan{0, 0, 1, 0.021}}, Way::timeline, {}, 0},
     };
     for (const Case& c : cases) {
@@ -71,6 +77,35 @@ TEST(PlanRepeat, TheTimelineWhereItHoldsEveryFrameLoopFileWhereItCannot) {
             EXPECT_NEAR(plan.span->length, c.span->length, 1e-9);
         }
         EXPECT_NEAR(plan.seek_lead, c.seek_lead, 1e-9);
+        EXPECT_EQ(plan.fill_sound_gaps, c.fill_sound_gaps);
     }
     EXPECT_EQ(plan_repeat(std::nullopt).way, Way::loop_file) << "a file that could not be measured";
+}
+
+// What each plan loads again: the timeline, with the gap filter where its sound is short;
+// a file rewound by mpv with a decoder whose frame delay is short, kept open at its end
+// where it rewinds by bytes; nothing where the file could not be measured.
+TEST(RepeatLoad, TheTimelineOrTheFileWithTheOptionsItsRewindNeeds) {
+    using Way = RepeatPlan::Way;
+    const std::string file = "/proc/self/fd/7";
+    const std::string timeline = edl_repeat_url(file, kEdlRepeats, EdlSpan{0, 1});
+    const std::string decoder = std::string("vd-lavc-threads=") + kRewoundDecoder;
+    struct Case {
+        const char* what;
+        RepeatPlan plan;
+        std::string url, options;
+    } cases[] = {
+        {"a timeline", {Way::timeline, EdlSpan{0, 1}}, timeline, ""},
+        {"a timeline with short sound", {Way::timeline, EdlSpan{0, 1}, 0, true}, timeline,
+         std::string("af=") + kSoundGapFilter},
+        {"B-frames in a transport stream", {Way::loop_file, {}, 0.18}, file, decoder},
+        {"a raw stream", {Way::by_bytes}, file, decoder + ",keep-open=yes,keep-open-pause=no,loop-file=no"},
+        {"not measured", plan_repeat(std::nullopt), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RepeatLoad load = repeat_load(file, c.plan);
+        EXPECT_EQ(load.url, c.url);
+        EXPECT_EQ(load.options, c.options);
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
@@ -53,4 +54,42 @@ TEST(MovieStreams, TheCheckedFileIsMeasuredThroughADuplicateOfItsDescriptor) {
     EXPECT_FALSE(measure_movie_streams(UniqueFd(::fcntl(checked.get(), F_DUPFD_CLOEXEC, 0)), cancelled))
         << "a measurement no longer wanted gives nothing";
     EXPECT_FALSE(measure_movie_streams(UniqueFd(), go)) << "no descriptor";
+}
+
+// A raw stream's packets carry no times; a file cut before its first packet has none at
+// all. Both have no span, and only the first has a picture to rewind.
+TEST(MovieStreams, APictureWithoutTimesIsToldFromOneWithoutPackets) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string raw = dir.filePath("cut.m2v").toStdString();
+    ASSERT_TRUE(make_clip(raw, "1", "mpeg2video"));
+    // An MP4 whose index comes first, up to its first sample: the track is there, no frame.
+    const QString whole = dir.filePath("whole.mp4");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=1",
+                                           "-c:v", "mpeg2video", "-movflags", "+faststart", whole}),
+              0);
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype samples = bytes.indexOf("mdat");
+    ASSERT_GT(samples, 0);
+    const std::string header = dir.filePath("header.mp4").toStdString();
+    QFile cut(QString::fromStdString(header));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(samples + 4));
+    cut.close();
+
+    const std::atomic<bool> go{false};
+    struct Case {
+        std::string path;
+        bool timeless;
+    } cases[] = {{raw, true}, {header, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto streams = measure_movie_streams(UniqueFd(::open(c.path.c_str(), O_RDONLY | O_CLOEXEC)), go);
+        ASSERT_TRUE(streams);
+        EXPECT_TRUE(streams->has_picture);
+        EXPECT_FALSE(streams->picture);
+        EXPECT_EQ(streams->timeless_picture, c.timeless);
+    }
 }
