@@ -63,7 +63,7 @@ RepeatPlan plan_repeat(const std::optional<MovieStreams>& streams) {
     if (!streams->has_picture) return {Way::timeline, std::nullopt};
     const std::optional<StreamSpan>& picture = streams->picture;
     // A picture without packets (a file cut before its first) has nothing to repeat.
-    if (!picture) return streams->timeless_picture ? RepeatPlan{Way::by_bytes} : RepeatPlan{};
+    if (!picture) return streams->timeless_picture ? RepeatPlan{Way::by_bytes, std::nullopt} : RepeatPlan{};
     if (!(picture->end > picture->first)) return {};
     const bool at_zero = std::fabs(picture->first) <= kStartTolerance;
     const EdlSpan span = at_zero ? EdlSpan{0, picture->end}

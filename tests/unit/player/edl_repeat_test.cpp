@@ -99,7 +99,7 @@ TEST(RepeatLoad, TheTimelineOrTheFileWithTheOptionsItsRewindNeeds) {
         {"a timeline with short sound", {Way::timeline, EdlSpan{0, 1}, 0, true}, timeline,
          std::string("af=") + kSoundGapFilter},
         {"B-frames in a transport stream", {Way::loop_file, {}, 0.18}, file, decoder},
-        {"a raw stream", {Way::by_bytes}, file, decoder + ",keep-open=yes,keep-open-pause=no,loop-file=no"},
+        {"a raw stream", {Way::by_bytes, std::nullopt}, file, decoder + ",keep-open=yes,keep-open-pause=no,loop-file=no"},
         {"not measured", plan_repeat(std::nullopt), "", ""},
     };
     for (const Case& c : cases) {
