@@ -44,20 +44,6 @@ struct Sample {
     bool player_libraries = false;
 };
 
-bool holds_termination_signals(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    unsigned long long blocked = 0, caught = 0;
-    for (std::string line; std::getline(status, line);) {
-        std::istringstream fields(line);
-        std::string key, mask;
-        fields >> key >> mask;
-        if (key == "SigBlk:") blocked = std::stoull(mask, nullptr, 16);
-        if (key == "SigCgt:") caught = std::stoull(mask, nullptr, 16);
-    }
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        if (!((blocked | caught) >> (sig - 1) & 1)) return false;
-    return true;
-}
 
 // The shared libraries mapped, and whether one of them is the player's or the music's.
 void read_maps(pid_t pid, Sample& s) {

@@ -29,22 +29,6 @@ protected:
     }
 };
 
-// True once the process's main thread holds SIGTERM, SIGINT and SIGHUP: blocked or caught,
-// as /proc tells. Until then the process is being loaded, and none of its own code has run.
-bool holds_termination_signals(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    unsigned long long blocked = 0, caught = 0;
-    for (std::string line; std::getline(status, line);) {
-        std::istringstream fields(line);
-        std::string key, mask;
-        fields >> key >> mask;
-        if (key == "SigBlk:") blocked = std::stoull(mask, nullptr, 16);
-        if (key == "SigCgt:") caught = std::stoull(mask, nullptr, 16);
-    }
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        if (!((blocked | caught) >> (sig - 1) & 1)) return false;
-    return true;
-}
 
 // The processes whose parent is this test process, named `comm`: with the test a subreaper,
 // what the program started and left behind comes here when the program ends.

@@ -179,6 +179,21 @@ bool eventually(const std::function<bool()>& condition, Ms timeout) {
     }
 }
 
+bool holds_termination_signals(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    unsigned long long blocked = 0, caught = 0;
+    for (std::string line; std::getline(status, line);) {
+        std::istringstream fields(line);
+        std::string key, mask;
+        fields >> key >> mask;
+        if (key == "SigBlk:") blocked = std::stoull(mask, nullptr, 16);
+        if (key == "SigCgt:") caught = std::stoull(mask, nullptr, 16);
+    }
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        if (!((blocked | caught) >> (sig - 1) & 1)) return false;
+    return true;
+}
+
 Xvfb::Xvfb(int width, int height, int depth, int dpi) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     start({"Xvfb", "-screen", "0", screen, "-dpi", std::to_string(dpi)}, {});

@@ -126,6 +126,10 @@ std::string unused_display_name();
 // Polls `condition` every 20 ms until it holds or the time is up.
 bool eventually(const std::function<bool()>& condition, Ms timeout);
 
+// True once the process's main thread holds SIGTERM, SIGINT and SIGHUP: blocked or caught,
+// as /proc tells. Until then the process is being loaded, and none of its own code has run.
+bool holds_termination_signals(int pid);
+
 // A window made by another process (the test window tool): captioned, of a given size.
 class ForeignWindow {
 public:
