@@ -51,6 +51,7 @@ void MediaPlayer::Impl::opened(MovieOpened& checked) {
     // The file itself plays first; its repeat is chosen once its streams are measured.
     load(path, {}, [this](int error) {
         accepted({"loadfile", error}, kNoMovie);
+        forget_repeat();
         stop();
         settle();
     });
