@@ -2,7 +2,6 @@
 // exact (edl_repeat.h).
 #include <mpv/client.h>
 
-#include <string_view>
 
 #include "edl_repeat.h"
 #include "media_player_impl.h"
@@ -11,21 +10,19 @@
 namespace glimmerfen {
 
 // Replaces whatever plays with `url`, with mpv's options `options` for it alone
-// ("name=value,..."), unless mpv refuses it.
-MpvAnswer MediaPlayer::Impl::load(const std::string& url, const std::string& options) {
+// ("name=value,..."); `refused` is called with mpv's error where it does not take it. The entry's number
+// comes with mpv's answer, before any event of the file it names.
+void MediaPlayer::Impl::load(const std::string& url, const std::string& options, std::function<void(int error)> refused) {
     // mpv refuses an empty list of options: none is given then.
     const char* cmd[] = {"loadfile", url.c_str(), "replace", options.empty() ? nullptr : options.c_str(), nullptr};
-    mpv_node result;
-    const MpvAnswer answer{cmd[0], mpv_command_ret(mpv.get(), cmd, &result)};
-    if (!answer.ok()) return answer;
-    if (result.format == MPV_FORMAT_NODE_MAP) {
-        for (int i = 0; i < result.u.list->num; ++i)
-            if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id" &&
-                result.u.list->values[i].format == MPV_FORMAT_INT64)
-                entry = result.u.list->values[i].u.int64;
-    }
-    mpv_free_node_contents(&result);
-    return answer;
+    requests->command(cmd, [this, t = ticket, refused = std::move(refused)](int error, const mpv_node* result) {
+        if (t != ticket) return;  // the file set since has its own
+        if (error < 0) {
+            refused(error);
+            return;
+        }
+        if (const std::int64_t id = node_int64(result, "playlist_entry_id"); id >= 0) entry = id;
+    });
 }
 
 // Called with the file's first frame up, paused there. Once its streams are measured too, or
@@ -39,17 +36,19 @@ void MediaPlayer::Impl::check_timeline() {
     }
     const RepeatPlan plan = plan_repeat(*streams);
     // Set for every file: the option outlasts the file it was set for.
-    accepted(set_double(mpv.get(), "hr-seek-demuxer-offset", plan.seek_lead), "動画の繰り返しで最初のこまが出ないことがあります。");
+    requests->set_double("hr-seek-demuxer-offset", plan.seek_lead, "動画の繰り返しで最初のこまが出ないことがあります。");
     // Where mpv does not take what is loaded, the file plays on by loop-file: its seam
     // shows, no more.
     const RepeatLoad again = repeat_load(path, plan);
     const bool by_bytes = plan.way == RepeatPlan::Way::by_bytes;
     if (!again.url.empty() && (!by_bytes || watch_end())) {
-        if (load(again.url, again.options).ok()) {
-            start = Start::remade;
-            return;
-        }
-        forget_end();
+        start = Start::remade;
+        load(again.url, again.options, [this, g = repeat_generation](int) {
+            if (g != repeat_generation) return;
+            forget_end();
+            hold_first_frame(false);
+        });
+        return;
     }
     hold_first_frame(false);
 }
@@ -61,7 +60,7 @@ void MediaPlayer::Impl::hold_first_frame(bool hold) {
 }
 
 void MediaPlayer::Impl::set_pause(bool on) {
-    accepted(set_flag(mpv.get(), "pause", on), on ? "動画が止まりません。" : "動画が動きません。");
+    requests->set_flag("pause", on, on ? "動画が止まりません。" : "動画が動きません。");
 }
 
 }  // namespace glimmerfen

@@ -75,6 +75,7 @@ mpv_handle* MediaPlayer::Impl::ready() {
     if (!making.valid()) return mpv.get();
     mpv = making.get();
     if (!mpv) return nullptr;
+    requests.emplace(mpv.get());
     if (in_memory) make_renderer();
     apply_volume();
     apply_mute();
@@ -115,16 +116,16 @@ void MediaPlayer::Impl::make_renderer() {
 }
 
 void MediaPlayer::Impl::apply_volume() {
-    accepted(set_double(mpv.get(), "volume", mpv_volume_for(volume)), "音量が設定のとおりになりません。");
+    requests->set_double("volume", mpv_volume_for(volume), "音量が設定のとおりになりません。");
 }
 
 void MediaPlayer::Impl::apply_mute() {
-    accepted(set_flag(mpv.get(), "mute", mute), mute ? "音が消えません。" : "音が出ません。");
+    requests->set_flag("mute", mute, mute ? "音が消えません。" : "音が出ません。");
 }
 
 void MediaPlayer::Impl::stop() {
     const char* args[] = {"stop", nullptr};
-    accepted(command(mpv.get(), args), "前の動画が止まりません。");
+    requests->command(args, "前の動画が止まりません。");
 }
 
 MediaPlayer::~MediaPlayer() {

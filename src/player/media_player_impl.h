@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,7 @@
 #include "movie_streams.h"
 #include "mpv_answer.h"
 #include "mpv_handle.h"
+#include "mpv_requests.h"
 #include "software_frame_renderer.h"
 
 namespace glimmerfen {
@@ -34,12 +36,14 @@ struct MediaPlayer::Impl {
     explicit Impl(MediaPlayer& owner) : self(owner), opener(&owner) {}
 
     // What an event meant for the start of the current file.
-    enum class Seen { nothing, natural_size, no_video, file_ended };
 
     MediaPlayer& self;
     // Until the first use that needs mpv, the handle is still being made.
     std::future<MpvHandle> making;
     MpvHandle mpv;
+    // Everything the player asks of mpv's core once the handle is made, but the X11 window's
+    // own settings, which need mpv's answer before the file loads.
+    std::optional<MpvRequests> requests;
     bool mute = false;
     std::int32_t volume = -10000;
     bool auto_size = true;
@@ -55,12 +59,14 @@ struct MediaPlayer::Impl {
     MovieOpener opener;
     std::uint64_t ticket = 0;
     UniqueFd movie;
-    // The size last told to the owner for this file, and whether the start is over. While
+    // The size last told to the owner for this file, whether it was the picture's own, and
+    // whether the start is over. While
     // only the container's size has been told, the size the control had comes back if the
     // start ends without a picture.
     QSize told;
     QSize had;
     bool only_container_told = false;
+    bool natural_told = false;
     bool settled = true;
     QTimer start_wait;
     // The measuring of the file set last: which one (measurements of earlier files are
@@ -109,7 +115,7 @@ struct MediaPlayer::Impl {
     bool drawn_here() const { return gl || frames; }
 
     // first_frame_hold.cpp
-    MpvAnswer load(const std::string& url, const std::string& options = {});
+    void load(const std::string& url, const std::string& options, std::function<void(int error)> refused);
     void check_timeline();
     void hold_first_frame(bool hold);
     void set_pause(bool on);
@@ -129,9 +135,9 @@ struct MediaPlayer::Impl {
     void opened(MovieOpened& checked);
     void settle();
     void settle_soon();
-    Seen handle(const mpv_event& e);
-    Seen take_natural_size();
-    bool take_container_size();
+    void handle(const mpv_event& e);
+    void take_natural_size();
+    void take_container_size();
     void tell_size(const QSize& size);
     void resize_now(const QSize& size);
     void drain();

@@ -49,11 +49,12 @@ void MediaPlayer::Impl::opened(MovieOpened& checked) {
     hold_first_frame(true);
     // A file mpv does not take is as one that cannot be played: the previous one stops too.
     // The file itself plays first; its repeat is chosen once its streams are measured.
-    if (!accepted(load(path), kNoMovie)) {
+    load(path, {}, [this](int error) {
+        accepted({"loadfile", error}, kNoMovie);
+        forget_repeat();
         stop();
         settle();
-        return;
-    }
+    });
     start_measuring();
 }
 
@@ -62,6 +63,7 @@ std::uint64_t MediaPlayer::Impl::begin_start() {
     told = QSize();
     had = self.size();
     only_container_told = false;
+    natural_told = false;
     settled = false;
     start_wait.setSingleShot(true);
     start_wait.start(kStartWait);
@@ -88,18 +90,22 @@ void MediaPlayer::Impl::settle_soon() {
     });
 }
 
-MediaPlayer::Impl::Seen MediaPlayer::Impl::take_natural_size() {
-    // The display size, aspect ratio applied and turned as the file says (a phone's
-    // portrait movie is often stored landscape with a rotation of 90 degrees): what the
-    // movie looks like at 100 %. The picture itself is turned by mpv.
-    std::int64_t w = int64_property(mpv.get(), "video-params/dw");
-    std::int64_t h = int64_property(mpv.get(), "video-params/dh");
-    if (w <= 0 || h <= 0) return Seen::nothing;
-    if (int64_property(mpv.get(), "video-params/rotate") % 180 == 90) std::swap(w, h);
-    constexpr std::int64_t most = QWIDGETSIZE_MAX;
-    only_container_told = false;
-    tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
-    return Seen::natural_size;
+// Asked of mpv at each change of the picture; the start is over once it comes.
+void MediaPlayer::Impl::take_natural_size() {
+    requests->get("video-params", [this, t = ticket](int, const mpv_node* params) {
+        // The display size, aspect ratio applied and turned as the file says (a phone's
+        // portrait movie is often stored landscape with a rotation of 90 degrees): what the
+        // movie looks like at 100 %. The picture itself is turned by mpv.
+        std::int64_t w = node_int64(params, "dw");
+        std::int64_t h = node_int64(params, "dh");
+        if (t != ticket || w <= 0 || h <= 0) return;
+        if (node_int64(params, "rotate") % 180 == 90) std::swap(w, h);
+        constexpr std::int64_t most = QWIDGETSIZE_MAX;
+        only_container_told = false;
+        natural_told = true;
+        tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
+        settle();
+    });
 }
 
 // Taken (with AutoSize on) and told to the owner when it is new for this file.
@@ -130,55 +136,60 @@ void MediaPlayer::Impl::resize_now(const QSize& size) {
 // design size it would do so twice, some 15-30 ms each, and drop the second frame. The
 // natural size that follows overrides it (they differ only for a container that misstates
 // its picture).
-bool MediaPlayer::Impl::take_container_size() {
-    std::int64_t w = int64_property(mpv.get(), "current-tracks/video/demux-w");
-    std::int64_t h = int64_property(mpv.get(), "current-tracks/video/demux-h");
-    double par = 1;
-    if (mpv_get_property(mpv.get(), "current-tracks/video/demux-par", MPV_FORMAT_DOUBLE, &par) < 0 || par <= 0) par = 1;
-    if (w <= 0 || h <= 0) return false;
-    // The pixel aspect stretches one side, as mpv does for the natural size.
-    if (par > 1) w = std::llround(static_cast<double>(w) * par);
-    if (par < 1) h = std::llround(static_cast<double>(h) / par);
-    // And a rotation turns it, as it does the natural size.
-    if (int64_property(mpv.get(), "current-tracks/video/demux-rotation") % 180 == 90) std::swap(w, h);
-    constexpr std::int64_t most = QWIDGETSIZE_MAX;
-    only_container_told = true;
-    tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
-    return true;
+// A file without a picture (sound only) has no video track and never reports a size: its
+// start is over at once.
+void MediaPlayer::Impl::take_container_size() {
+    requests->get("current-tracks/video", [this, t = ticket](int error, const mpv_node* track) {
+        if (t != ticket) return;
+        if (error < 0 || node_int64(track, "id") < 0) {
+            settle();
+            return;
+        }
+        std::int64_t w = node_int64(track, "demux-w");
+        std::int64_t h = node_int64(track, "demux-h");
+        double par = node_double(track, "demux-par", 1);
+        if (par <= 0) par = 1;
+        if (natural_told || w <= 0 || h <= 0) return;
+        // The pixel aspect stretches one side, as mpv does for the natural size.
+        if (par > 1) w = std::llround(static_cast<double>(w) * par);
+        if (par < 1) h = std::llround(static_cast<double>(h) / par);
+        // And a rotation turns it, as it does the natural size.
+        if (node_int64(track, "demux-rotation") % 180 == 90) std::swap(w, h);
+        constexpr std::int64_t most = QWIDGETSIZE_MAX;
+        only_container_told = true;
+        tell_size(QSize(static_cast<int>(std::min(w, most)), static_cast<int>(std::min(h, most))));
+    });
 }
 
-MediaPlayer::Impl::Seen MediaPlayer::Impl::handle(const mpv_event& e) {
+void MediaPlayer::Impl::handle(const mpv_event& e) {
     switch (e.event_id) {
-        case MPV_EVENT_FILE_LOADED: {
-            // A file without a picture (sound only) never reports a size: do not wait for one.
-            if (int64_property(mpv.get(), "current-tracks/video/id") < 0) return Seen::no_video;
-            const Seen seen = take_natural_size();
-            if (seen == Seen::nothing) take_container_size();
+        case MPV_EVENT_FILE_LOADED:
+            // mpv answers in the order asked: the picture's own size, where it is known
+            // already, comes before the container's, which then is not told.
+            take_natural_size();
+            take_container_size();
             apply_crop();
-            return seen;
-        }
+            return;
         case MPV_EVENT_PLAYBACK_RESTART:
             // Playback begins at the first frame (and again after each rewind).
             if (start == Start::checking)
                 check_timeline();
             else if (start == Start::remade)
                 hold_first_frame(false);
-            return Seen::nothing;
-        case MPV_EVENT_VIDEO_RECONFIG: {
+            return;
+        case MPV_EVENT_VIDEO_RECONFIG:
             map_mpv_windows();
-            const Seen seen = take_natural_size();
+            take_natural_size();
             apply_crop();
-            return seen;
-        }
+            return;
         case MPV_EVENT_PROPERTY_CHANGE:
             end_reached(*static_cast<const mpv_event_property*>(e.data));
-            return Seen::nothing;
-        case MPV_EVENT_END_FILE: {
-            const auto* end = static_cast<const mpv_event_end_file*>(e.data);
-            return end->playlist_entry_id == entry ? Seen::file_ended : Seen::nothing;
-        }
+            return;
+        case MPV_EVENT_END_FILE:
+            if (static_cast<const mpv_event_end_file*>(e.data)->playlist_entry_id == entry) settle();
+            return;
         default:
-            return Seen::nothing;
+            return;
     }
 }
 
@@ -186,7 +197,7 @@ void MediaPlayer::Impl::drain() {
     for (;;) {
         const mpv_event* e = mpv_wait_event(mpv.get(), 0);
         if (e->event_id == MPV_EVENT_NONE) return;
-        if (handle(*e) != Seen::nothing) settle();
+        if (!requests->answer(*e)) handle(*e);
     }
 }
 

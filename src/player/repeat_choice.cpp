@@ -69,7 +69,7 @@ void MediaPlayer::Impl::forget_end() {
 void MediaPlayer::Impl::end_reached(const mpv_event_property& p) {
     if (!rewinds_by_bytes || p.format != MPV_FORMAT_FLAG || !*static_cast<const int*>(p.data)) return;
     const char* args[] = {"seek", "0", "absolute-percent", "exact", nullptr};
-    accepted(command(mpv.get(), args), "動画が繰り返されません。");
+    requests->command(args, "動画が繰り返されません。");
 }
 
 // The worker is never joined: a file on a share that hangs keeps it, not the control,

@@ -1,7 +1,8 @@
 // The player's configuration and its plain functions against the real libmpv, without a
 // display: the options are ones this libmpv takes, a refused one is told and a safety one
 // keeps the handle from use, the repeating timeline opens with awkward paths, and the
-// volume formula gives the gain it promises on mpv's own curve.
+// volume formula gives the gain it promises on mpv's own curve, and the player's requests
+// are answered as it counts on.
 #include <gtest/gtest.h>
 #include <mpv/client.h>
 
@@ -16,6 +17,7 @@
 #include "player/edl_repeat.h"
 #include "player/mpv_handle.h"
 #include "player/mpv_options.h"
+#include "player/mpv_requests.h"
 #include "player/mpv_volume.h"
 #include "x_harness.h"
 
@@ -173,4 +175,44 @@ TEST(MpvConfig, VolumeGivesTheLevelsGainThroughMpv) {
         EXPECT_NEAR(20 * std::log10(rms_at(level, false) / full), level / 100.0, 0.05) << level;
     EXPECT_EQ(rms_at(-10000, false), 0.0);
     EXPECT_EQ(rms_at(0, true), 0.0);
+}
+
+// The player asks without waiting and counts on mpv's answers: each reaches the request that
+// asked, in the order asked, a load's answer names its entry before any event of that entry,
+// and a request refused at once is answered at once.
+TEST(MpvRequestsOnMpv, EachAnswerReachesItsRequestInTheOrderAsked) {
+    TempDir dir;
+    const std::string clip = dir.file("clip.mp4");
+    ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=1", "-c:v", "libx264", "-pix_fmt", "yuv420p", clip});
+    Mpv mpv = headless({{"vo", "null"}, {"ao", "null"}, {"pause", "yes"}});
+    ASSERT_TRUE(mpv);
+    MpvRequests requests(mpv.get());
+    std::vector<std::string> seen;
+    std::int64_t entry = -1;
+
+    const char* unknown[] = {"no-such-command", nullptr};
+    requests.command(unknown, [&](int error, const mpv_node*) { seen.push_back(error < 0 ? "refused" : "taken"); });
+    EXPECT_EQ(seen, std::vector<std::string>{"refused"}) << "answered before the call returns";
+
+    requests.set_double("volume", 37, "");
+    requests.get("volume", [&](int error, const mpv_node* v) {
+        ASSERT_GE(error, 0);
+        ASSERT_TRUE(v && v->format == MPV_FORMAT_DOUBLE);
+        seen.push_back("volume " + std::to_string(std::lround(v->u.double_)));
+    });
+    requests.get("no-such-property", [&](int error, const mpv_node* v) {
+        seen.push_back(error < 0 && !v ? "no value" : "a value");
+    });
+    const char* load[] = {"loadfile", clip.c_str(), nullptr};
+    requests.command(load, [&](int error, const mpv_node* result) {
+        ASSERT_GE(error, 0);
+        entry = node_int64(result, "playlist_entry_id");
+        seen.push_back("loaded");
+    });
+    for (int i = 0; i < 1000 && seen.size() < 5; ++i) {
+        const mpv_event* e = mpv_wait_event(mpv.get(), 0.01);
+        if (requests.answer(*e)) continue;
+        if (e->event_id == MPV_EVENT_FILE_LOADED) seen.push_back(entry > 0 ? "file of the entry named" : "file first");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"refused", "volume 37", "no value", "loaded", "file of the entry named"}));
 }
