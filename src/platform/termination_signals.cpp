@@ -36,6 +36,12 @@ void hold_termination_signals() {
     pthread_sigmask(SIG_BLOCK, &held, nullptr);
 }
 
+bool held_termination_signal_within(std::chrono::milliseconds bound) {
+    const sigset_t held = kept_signals();
+    const timespec wait{static_cast<time_t>(bound.count() / 1000), static_cast<long>(bound.count() % 1000) * 1000000};
+    return ::sigtimedwait(&held, nullptr, &wait) > 0;
+}
+
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) == 0) {
         g_write_fd = fds_[1];

@@ -3,6 +3,7 @@
 // between two events of its one thread — never in the middle of a settings save or of a
 // music command — and its objects' teardown runs as usual.
 #include <QObject>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,10 @@ private:
 // later does, with status 0, instead of killing it. Threads started meanwhile keep them
 // blocked: the signals then go to the thread that handles them.
 void hold_termination_signals();
+
+// For a wait before the toolkit's event loop exists: waits up to `bound` for one of the held
+// signals, and takes it. True when one came; the caller then ends the process as asked.
+bool held_termination_signal_within(std::chrono::milliseconds bound);
 
 // SIGPIPE (standard output on a pipe nobody reads) and SIGXFSZ (a file-size limit) would end
 // the process at a write: ignored, the write fails instead, and is handled as on a full disk.

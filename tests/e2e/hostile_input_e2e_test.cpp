@@ -275,6 +275,28 @@ TEST_F(HostileE2E, TheXServerKilledDuringTheStartNeverEndsItByASignal) {
     }
 }
 
+// An X server that takes the connection (the kernel's backlog does) and never answers: the
+// saver, which has no window and no signal handler yet, still ends on SIGTERM with status 0,
+// and gives up on such a display in time, saying so.
+TEST_F(HostileE2E, AnXServerThatNeverAnswersHoldsNothingUp) {
+    const Listener silent;
+    auto e = env();
+    e["DISPLAY"] = "127.0.0.1:" + std::to_string(silent.port() - 6000);  // TCP port 6000 + n
+    e.erase("WAYLAND_DISPLAY");
+    {
+        Child saver({program_path(), "/s"}, e);
+        std::this_thread::sleep_for(500ms);  // any moment of the wait will do
+        ASSERT_TRUE(saver.running()) << saver.exit_code() << " " << saver.err();
+        saver.signal(SIGTERM);
+        ASSERT_TRUE(saver.wait_exit(1s)) << "still waiting for the display after SIGTERM";
+        EXPECT_EQ(saver.exit_code(), 0) << saver.err();
+    }
+    Child saver({program_path(), "/s"}, e);
+    ASSERT_TRUE(saver.wait_exit(20s)) << "still waiting for the display";
+    EXPECT_EQ(saver.exit_code(), 1);
+    EXPECT_NE(saver.err().find(e["DISPLAY"]), std::string::npos) << saver.err();
+}
+
 TEST_F(HostileE2E, AHugeHostWindowCostsNoMoreThanTheScreen) {
     write_settings(dir.path(), {{"MovName", movie()}, {"PlaySize", "3"}});
     ForeignWindow host(x, "host", 32767, 32767);
