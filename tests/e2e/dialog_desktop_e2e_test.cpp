@@ -388,7 +388,9 @@ TEST_F(DialogDesktopE2E, TheFileChooserShowsItsColumnsWholeAndInJapaneseWhatever
         const QRect r = client(chooser);
         // The folder's list, without the name field below it (its caret blinks), once it
         // has stayed the same for a second: the chooser reads the folder and the file
-        // types in the background and sizes its columns to them as they come.
+        // types in the background and sizes its columns to them as they come. A list with
+        // a column cut short may still be waiting for them (a loaded machine takes its
+        // time): it must stay the same for four seconds before it counts.
         auto list = [&] { return x.grab(r.x(), r.y(), r.width(), r.height() * 3 / 4); };
         shots[i] = list();
         auto quiet_since = std::chrono::steady_clock::now();
@@ -396,10 +398,11 @@ TEST_F(DialogDesktopE2E, TheFileChooserShowsItsColumnsWholeAndInJapaneseWhatever
             [&] {
                 const QImage now = list();
                 if (now != shots[i]) shots[i] = now, quiet_since = std::chrono::steady_clock::now();
-                if (i == 1 && shots[1] == shots[0]) return true;
-                return std::chrono::steady_clock::now() - quiet_since > 1s;
+                const bool cut = shows_an_ellipsis(shots[i]);
+                if (i == 1 && shots[1] == shots[0] && !cut) return true;
+                return std::chrono::steady_clock::now() - quiet_since > (cut ? 4s : 1s);
             },
-            20s));
+            30s));
         if (const char* keep = std::getenv("GLIMMERFEN_SHOT_DIR"))
             shots[i].save(QString(keep) + "/file_chooser_" + QString::number(i) + ".png");
         EXPECT_GE(r.width(), 700) << "room for the size, type and date columns";
