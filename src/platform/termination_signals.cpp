@@ -8,6 +8,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace glimmerfen {
 namespace {
 
@@ -38,6 +40,14 @@ void hold_termination_signals() {
 
 bool held_termination_signal_within(std::chrono::milliseconds bound) {
     const sigset_t held = kept_signals();
+    // Once a TerminationSignals has taken them, a signal goes to its handler and the event
+    // loop: taken here, it would end the process without the teardown the loop runs.
+    sigset_t blocked;
+    pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    if (!sigismember(&blocked, SIGTERM)) {
+        std::this_thread::sleep_for(bound);
+        return false;
+    }
     const timespec wait{static_cast<time_t>(bound.count() / 1000), static_cast<long>(bound.count() % 1000) * 1000000};
     return ::sigtimedwait(&held, nullptr, &wait) > 0;
 }

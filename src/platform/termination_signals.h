@@ -40,6 +40,7 @@ void hold_termination_signals();
 
 // For a wait before the toolkit's event loop exists: waits up to `bound` for one of the held
 // signals, and takes it. True when one came; the caller then ends the process as asked.
+// Once a TerminationSignals has them, it only waits, and leaves them to their handler.
 bool held_termination_signal_within(std::chrono::milliseconds bound);
 
 // SIGPIPE (standard output on a pipe nobody reads) and SIGXFSZ (a file-size limit) would end
