@@ -22,7 +22,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        label_.paint_caption(p, QRect(QPoint(0, 0), size()));
+        // The surface shows the part of the label on the screen: the label's own origin lies
+        // up and left of it by the surface's place in the label.
+        p.translate(-label_.shown_part().topLeft());
+        label_.paint_caption(p, label_.rect());
     }
 
 private:
@@ -40,7 +43,7 @@ CaptionLabel::CaptionLabel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
     surface_ = new CaptionSurface(*this);
     surface_view_ = QWidget::createWindowContainer(surface_, this);
-    surface_view_->setGeometry(rect());
+    fit_surface();
 }
 
 CaptionLabel::CaptionLabel(QWidget* parent, const QString& design_text, const QSize& design_size)
@@ -80,6 +83,18 @@ void CaptionLabel::fit_to_text() {
 void CaptionLabel::place_at(const QPoint& top_left) {
     move(top_left);
     keep_native_geometry();
+    fit_surface();
+}
+
+QRect CaptionLabel::shown_part() const {
+    const QWidget* parent = parentWidget();
+    return parent ? rect() & parent->rect().translated(-pos()) : rect();
+}
+
+void CaptionLabel::fit_surface() {
+    const QRect part = shown_part();
+    // Never empty: the toolkit would keep the native window's last size.
+    surface_view_->setGeometry(part.isEmpty() ? QRect(0, 0, 1, 1) : part);
 }
 
 void CaptionLabel::keep_native_geometry() {
@@ -104,7 +119,7 @@ void CaptionLabel::changeEvent(QEvent* event) {
 }
 
 void CaptionLabel::resizeEvent(QResizeEvent* event) {
-    surface_view_->setGeometry(rect());
+    fit_surface();
     QWidget::resizeEvent(event);
 }
 

@@ -38,6 +38,10 @@ public:
     QSize sizeHint() const override;
     // The caption as it is drawn, onto `painter` over `area`.
     void paint_caption(QPainter& painter, const QRect& area) const;
+    // The part of the label inside its parent, in the label's own coordinates: all that can
+    // be seen of it, and all its surface holds. A caption in a huge font is far larger than
+    // the screen, and a surface of its whole size would take gigabytes.
+    QRect shown_part() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -47,9 +51,10 @@ private:
     void fit_to_text();
     void redraw();
     void keep_native_geometry();
+    void fit_surface();
 
     QRasterWindow* surface_ = nullptr;  // owned by its view
-    QWidget* surface_view_ = nullptr;   // a child of the label, at the label's size
+    QWidget* surface_view_ = nullptr;   // a child of the label, over its shown part
 
     QString text_;
     // False while the size is the stored one: the first text set is measured even when it

@@ -26,6 +26,13 @@ void write_bytes(const std::string& path, const std::string& bytes) {
     f << bytes;
 }
 
+// The peak resident memory of a process, in KiB.
+long peak_kib(int pid) {
+    const std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+    const auto at = status.find("VmHWM:");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+}
+
 class BadInputE2E : public ::testing::Test {
 protected:
     explicit BadInputE2E(int w = 1024, int h = 768) : x(w, h) {}
@@ -49,6 +56,11 @@ protected:
         ASSERT_NE(x.find_window("SAVER Screen", 15s), 0u) << what << ": " << saver.err();
         std::this_thread::sleep_for(1500ms);
         ASSERT_TRUE(saver.running()) << what << " ended early: " << saver.exit_code() << " " << saver.err();
+        // The saver alone takes some 70 MB; values far beyond the screen (a caption in a
+        // 32767-point font) must not make it take more than a movie does.
+        const long peak = peak_kib(saver.pid());
+        EXPECT_GT(peak, 0) << what;
+        EXPECT_LT(peak, 400 * 1024) << what;
         // Somewhere the pointer has not been: a move back to the same pixel goes unnoticed.
         const std::string to = std::to_string(100 + 7 * ++moves_);
         x.xdotool({"mousemove", "--sync", to, to});

@@ -4,6 +4,7 @@
 #include <mpv/client.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -306,7 +307,9 @@ TEST_F(PlayerE2E, VolumeAndMuteReachTheMoviesSound) {
     ffmpeg({"-f", "lavfi", "-i", "color=c=0x3366cc:s=160x120:r=25:d=2", "-f", "lavfi", "-i",
             "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a",
             "pcm_s16le", "-ac", "1", movie});
-    // RMS of the middle half of the capture (its start may hold silence before playback).
+    // The median RMS of the capture's 10 ms blocks that hold any sound: silence before
+    // playback, and the gaps a starved machine leaves when the sound device runs dry, do not
+    // count; a capture without a sound is 0.
     auto level = [&](const std::vector<std::string>& settings) {
         const std::string capture = media.file("mix.raw");
         std::vector<std::string> steps = settings;
@@ -317,14 +320,20 @@ TEST_F(PlayerE2E, VolumeAndMuteReachTheMoviesSound) {
         }
         const std::string bytes = read_file(capture);
         EXPECT_GT(bytes.size(), 48000u) << "about a second of sound at least";
-        const std::size_t n = bytes.size() / 2;
-        double sum = 0;
-        for (std::size_t i = n / 4; i < 3 * n / 4; ++i) {
-            std::int16_t v;
-            std::memcpy(&v, bytes.data() + 2 * i, 2);
-            sum += double(v) * v;
+        constexpr std::size_t kBlock = 480;
+        std::vector<double> blocks;
+        for (std::size_t at = 0; at + 2 * kBlock <= bytes.size(); at += 2 * kBlock) {
+            double sum = 0;
+            for (std::size_t i = 0; i < kBlock; ++i) {
+                std::int16_t v;
+                std::memcpy(&v, bytes.data() + at + 2 * i, 2);
+                sum += double(v) * v;
+            }
+            if (sum > 0) blocks.push_back(std::sqrt(sum / kBlock));
         }
-        return n ? std::sqrt(sum / (n / 2)) : 0.0;
+        if (blocks.empty()) return 0.0;
+        std::nth_element(blocks.begin(), blocks.begin() + blocks.size() / 2, blocks.end());
+        return blocks[blocks.size() / 2];
     };
     const double full = level({"volume", "0"});
     ASSERT_GT(full, 1000.0) << "the tone is heard at 0 dB";
