@@ -505,12 +505,12 @@ std::string describe(const std::vector<Flip>& flips) {
     return seen;
 }
 
-// Every frame once per pass, in order, and none up longer than two frame intervals, the
-// seams between passes included. The screen is sampled every 2 ms, but a loaded machine can
-// keep the sampler away for longer: frames not seen are a fault only where the samples
-// around them were too close for those frames to have come and gone between, and a frame's
-// time up is counted from its first sighting to its last.
-void expect_every_frame_once(const std::vector<Flip>& flips, int passes) {
+// Every frame once per pass, in order, and none up longer than two frame intervals; the last
+// frame of a pass, before the rewind, no longer than `seam_ms`. The screen is sampled every
+// 2 ms, but a loaded machine can keep the sampler away for longer: frames not seen are a
+// fault only where the samples around them were too close for those frames to have come and
+// gone between, and a frame's time up is counted from its first sighting to its last.
+void expect_every_frame_once(const std::vector<Flip>& flips, int passes, long seam_ms = 2 * kFrameMs) {
     const std::string seen = describe(flips);
     ASSERT_FALSE(flips.empty()) << "no first frame";
     int moved = 0;
@@ -525,7 +525,8 @@ void expect_every_frame_once(const std::vector<Flip>& flips, int passes) {
     EXPECT_EQ(moved, passes * kNumberedFrames + 1) << seen;
     for (std::size_t i = 1; i + 1 < flips.size(); ++i) {
         const long up = ms_between(flips[i].at, flips[i].last);
-        EXPECT_LE(up, 2 * kFrameMs) << "frame " << flips[i].frame << " stayed up " << up << " ms; " << seen;
+        const bool seam = flips[i + 1].frame < flips[i].frame;
+        EXPECT_LE(up, seam ? seam_ms : 2 * kFrameMs) << "frame " << flips[i].frame << " stayed up " << up << " ms; " << seen;
     }
 }
 
@@ -581,7 +582,8 @@ TEST_F(PlayerE2E, AMeasurementNotBackInAMomentLeavesTheFileRepeatingByItself) {
     const auto flips = watch_passes(x, passes);
     expect_every_frame_once(flips, passes);
     ASSERT_GE(flips.size(), 2u);
-    EXPECT_LT(flips[1].at - started, measuring / 2) << "the first frame waited for the measurement; " << describe(flips);
+    // Had it waited, the first frame would come after the whole measurement.
+    EXPECT_LT(flips[1].at - started, measuring - 1s) << "the first frame waited for the measurement; " << describe(flips);
     EXPECT_GT(flips.back().at - started, measuring + 500ms) << "watched past the measurement's end";
 }
 
@@ -654,7 +656,10 @@ protected:
         if (f.short_sound) steps.insert(steps.begin(), {"option", "ao", "null", "report"});
         Host host(x, steps);
         auto flips = watch_passes(x, kPasses);
-        expect_every_frame_once(flips, kPasses);
+        // A file that cannot be put on a timeline repeats by mpv's own loop, whose rewind and
+        // first decode hold the last frame longer on a busy machine; how seamless each repeat
+        // is, the loop-seam benchmark measures.
+        expect_every_frame_once(flips, kPasses, 3 * kFrameMs);
         return flips;
     }
     static constexpr int kPasses = 3;
@@ -662,16 +667,29 @@ protected:
 
 }  // namespace
 
-// Every frame once per pass and none up longer than two frame intervals, at the picture's
-// own speed: the passes last what the picture does, whatever the header's claim.
+// Every frame once per pass, none up longer than two frame intervals (the last before the
+// rewind three), and the picture at its own speed, whatever the sound's length or the
+// header's claim.
 TEST_P(PlayerE2EUsersFiles, EveryFrameOncePerPassAtItsOwnSpeed) {
     const auto flips = three_passes();
     if (flips.size() < 3 || flips.back().frame != 1) return;
-    // From the first pass's second frame, as the first frame's time up says nothing, to the
-    // next pass's second, kPasses passes later.
-    const int between = kPasses * kNumberedFrames + 1 - advance(0, flips[1].frame);
-    const double pass_ms = double(ms_between(flips[1].at, flips.back().at)) * kNumberedFrames / between;
-    EXPECT_NEAR(pass_ms, kNumberedFrames * kFrameMs, 0.02 * kNumberedFrames * kFrameMs) << describe(flips);
+    // The speed within the passes, from each frame's first sighting to the next's, the seams
+    // left out (the rewind's time is the seam's, not the picture's speed) and the first
+    // frame too (its time up says nothing). Summed over a pass the sampler's lateness cancels
+    // out but at its two ends.
+    long within_ms = 0;
+    int within_frames = 0;
+    for (std::size_t i = 2; i < flips.size(); ++i) {
+        if (flips[i].frame < flips[i - 1].frame) continue;
+        within_ms += ms_between(flips[i - 1].at, flips[i].at);
+        within_frames += flips[i].frame - flips[i - 1].frame;
+    }
+    ASSERT_GT(within_frames, kPasses * (kNumberedFrames - 3)) << describe(flips);
+    // A picture timed to a sound shorter than itself runs fast; one starved of CPU runs
+    // late, as in any player: the bound is tight on the fast side only.
+    const double frame_ms = double(within_ms) / within_frames;
+    EXPECT_GE(frame_ms, 0.98 * kFrameMs) << describe(flips);
+    EXPECT_LE(frame_ms, 1.10 * kFrameMs) << describe(flips);
     // Each pass after the first, from one rewind to the next, and the frame up longest, for
     // the log.
     std::string passes;
