@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -67,6 +68,10 @@ IniSettingsStore::IniSettingsStore(const QString& file_path) : path_(file_path) 
 }
 
 IniSettingsStore::~IniSettingsStore() = default;
+
+void IniSettingsStore::belong_to(QThread* thread) {
+    if (settings_) settings_->moveToThread(thread);
+}
 
 QString IniSettingsStore::user_file_path() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");

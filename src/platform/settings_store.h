@@ -11,6 +11,7 @@
 #include "rules/settings_store.h"
 
 class QSettings;
+class QThread;
 
 namespace glimmerfen {
 
@@ -27,6 +28,8 @@ public:
 
     // $XDG_CONFIG_HOME/Glimmerfen/Glimmerfen.ini, with ~/.config when the variable is unset.
     static QString user_file_path();
+    // A store made on one thread and used on another: its toolkit object goes with it.
+    void belong_to(QThread* thread);
 
     std::string read(const std::string& section, const std::string& key, const std::string& fallback) override;
     void save(const std::string& section, const std::string& key, const std::string& value) override;

@@ -29,6 +29,7 @@
 #include "platform_choice.h"
 #include "rules/saver_option.h"
 #include "saver_loader.h"
+#include "user_settings.h"
 #include "standard_options.h"
 #include "wayland/advertised_window_finder.h"
 #include "wayland_modes.h"
@@ -263,6 +264,9 @@ static int run_modes(int argc, char** argv) {
     if (x) end_process_when_display_is_lost();
     set_application_defaults();
 
+    // Before the signals are taken: a file that hangs gives way to them there.
+    const std::unique_ptr<IniSettingsStore> store = open_user_settings();
+
     // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
     // (music closed, windows gone) runs before the process ends. Made before the modes, so
     // that it outlives their teardown: a signal then is taken, not fatal.
@@ -270,13 +274,12 @@ static int run_modes(int argc, char** argv) {
     QObject::connect(&termination, &TerminationSignals::requested, [] { QCoreApplication::exit(0); });
 
     const PlatformModes modes = make_platform_modes(x);
-    IniSettingsStore store(IniSettingsStore::user_file_path());
     const auto screen = [&x] { return primary_monitor(x); };
     const auto process_pending_events = [] { QCoreApplication::processEvents(); };
-    StartupServices services{*modes.finder, screen, store, text, process_pending_events, modes.launcher()};
+    StartupServices services{*modes.finder, screen, *store, text, process_pending_events, modes.launcher()};
     AppState state;
     const int status =
-        is_host_request(args) ? run_hosted(args, modes.x11.get(), state, store) : run_started(state, services);
+        is_host_request(args) ? run_hosted(args, modes.x11.get(), state, *store) : run_started(state, services);
     // A mode that plays could not load its module: the user has been told why.
     return saver_module_failed() ? 1 : status;
 }

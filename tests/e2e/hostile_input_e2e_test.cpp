@@ -414,6 +414,32 @@ TEST_F(HostileE2E, AReaderHeldOnEveryThreadNeverHoldsTheEndUp) {
         }
 }
 
+// The settings file on a share that has gone to sleep: its open hangs, on every thread. The
+// program cannot show anything before it has the settings, but a host's or the desktop's
+// SIGTERM still ends it at once, with status 0, in every mode.
+TEST_F(HostileE2E, ASettingsFileThatHangsGivesWayToSigterm) {
+    write_settings(dir.path(), {{"MovName", movie()}});
+    for (const char* mode : {"/s", "/c", "/p"}) {
+        auto e = env();
+        e["LD_PRELOAD"] = GLIMMERFEN_SLOW_OPEN;
+        e["GLIMMERFEN_SLOW_OPEN_PATH"] = settings_file(dir.path());
+        e["GLIMMERFEN_SLOW_OPEN_MS"] = "20000";
+        e["GLIMMERFEN_SLOW_OPEN_ALL_THREADS"] = "1";
+        std::vector<std::string> argv{program_path(), mode};
+        if (std::string(mode) == "/p") argv.push_back(std::to_string(x.root()));
+        Child program(argv, e);
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(program.running()) << mode << ": " << program.err();
+        EXPECT_EQ(x.find_window("SAVER Screen"), 0u) << mode << ": the file was not held";
+        EXPECT_EQ(x.find_window("Glimmerfen Setting"), 0u) << mode << ": the file was not held";
+        const auto asked = std::chrono::steady_clock::now();
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.wait_exit(1s)) << mode << ": still running after the signal";
+        EXPECT_EQ(program.exit_code(), 0) << mode << ": " << program.err();
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << mode;
+    }
+}
+
 // SDL's disk driver writing into a pipe: nobody opens it (the device's open waits), or it
 // is opened and never read (the mixer's writes, then its close, wait); a soundfont that is
 // a pipe nobody writes. None of them keeps the saver from showing or from ending.
