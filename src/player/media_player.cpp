@@ -6,8 +6,6 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,7 +14,9 @@
 #include <future>
 #include <string>
 
+#include "early_movie.h"
 #include "platform/frame_renderer_choice.h"
+#include "platform/movie_file_path.h"
 #include "media_player_impl.h"
 #include "mpv_handle.h"
 #include "mpv_properties.h"
@@ -64,6 +64,12 @@ MediaPlayer::MediaPlayer(QWidget* parent, std::span<const MpvOption> more_option
 
     impl_->in_memory = in_memory;
     connect(&impl_->start_wait, &QTimer::timeout, this, [this] { impl_->settle(); });
+    // The saver's movie may have been started before the toolkit, with a handle of its own.
+    if (!in_memory && more_options.empty()) impl_->early = EarlyMovie::take();
+    if (impl_->early) {
+        impl_->making = impl_->early->take_handle();
+        return;
+    }
     // The display is asked here, on the toolkit's thread, before mpv is made on its own.
     impl_->making = std::async(std::launch::async, make_mpv, in_memory, in_memory || direct_gl_possible(),
                                std::vector<MpvOption>(more_options.begin(), more_options.end()));
@@ -140,6 +146,8 @@ MediaPlayer::~MediaPlayer() {
         std::lock_guard hold(impl_->mailbox->lock);
         impl_->mailbox->target = nullptr;
     }
+    // Before the handle goes: an early start still checking its file then never uses it.
+    impl_->early.reset();
     impl_->forget_repeat();
     if (impl_->making.valid()) impl_->making.get();
     if (!impl_->mpv) return;
@@ -186,14 +194,21 @@ void MediaPlayer::setFileName(const QString& path) {
     impl_->forget_repeat();
     // An empty name plays nothing and the control keeps the size it had. An absolute path
     // can never be taken for a protocol ("http://...", "av://...").
-    const std::string absolute =
-        path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    const std::string absolute = movie_file_path(path);
     if (!mpv || absolute.empty()) {
+        impl_->early.reset();
         if (mpv) impl_->stop();
         impl_->settle_soon();
         return;
     }
+    // The saver's file, loading since before the toolkit started: its window moves in here.
+    if (impl_->early && window != 0 && impl_->viewport && impl_->early->absolute_path() == absolute) {
+        impl_->continue_early_start(window);
+        return;
+    }
+    impl_->early.reset();
     impl_->window = window;
+    impl_->early_host = 0;
     // Whatever the file is, the previous one stops once the check has answered: a file that
     // is a list of other files (which would be opened as such inside the repeat timeline)
     // or that cannot be read plays nothing (natural_size_wait.cpp).
@@ -210,6 +225,10 @@ void MediaPlayer::setPaused(bool paused) {
 }
 
 bool MediaPlayer::event(QEvent* e) {
+    if (e->type() == EarlyMovieLoaded::kind()) {
+        impl_->early_loaded(static_cast<EarlyMovieLoaded&>(*e));
+        return true;
+    }
     if (e->type() == MovieOpened::kind()) {
         impl_->opened(static_cast<MovieOpened&>(*e));
         return true;

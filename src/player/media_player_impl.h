@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "early_movie.h"
 #include "gl_frame_renderer.h"
 #include "media_player.h"
 #include "movie_opener.h"
@@ -91,6 +92,10 @@ struct MediaPlayer::Impl {
     std::int64_t entry = -1;
     // The native window mpv was last given to draw in.
     WId window = 0;
+    // The saver's start begun before the toolkit (early_movie.h), until its result is in;
+    // and while mpv draws in that start's window, the player's window it was moved into.
+    std::unique_ptr<EarlyMovie> early;
+    WId early_host = 0;
     // On X11, mpv's window lives in this one, which covers only the visible part of the
     // player: the rest of a rectangle that reaches past the screen is never drawn. On
     // Wayland with GL, the GL surface's widget plays this part.
@@ -133,6 +138,8 @@ struct MediaPlayer::Impl {
     // A new file's start: earlier checks and events are stale from now on. Its ticket.
     std::uint64_t begin_start();
     void opened(MovieOpened& checked);
+    void continue_early_start(WId host);
+    void early_loaded(EarlyMovieLoaded& loaded);
     void settle();
     void settle_soon();
     void handle(const mpv_event& e);
@@ -144,6 +151,7 @@ struct MediaPlayer::Impl {
 
     // mpv_window.cpp
     void window_changed();
+    void host_early_window();
     void map_mpv_windows();
     void watch_ancestors();
     void place_viewport();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "mpv_answer.h"
+#include "platform/direct_rendering.h"
 #include "platform/toolkit_xcb.h"
 
 namespace glimmerfen {
@@ -62,7 +63,7 @@ MpvHandle make_mpv(bool in_memory, bool direct_gl, std::vector<MpvOption> more) 
 bool direct_gl_possible() {
     xcb_connection_t* c = toolkit_xcb();
     if (!c) return true;  // not X11: let mpv probe
-    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+    for (const char* name : kDirectRenderingExtensions) {
         xcb_query_extension_reply_t* reply =
             xcb_query_extension_reply(c, xcb_query_extension(c, std::strlen(name), name), nullptr);
         const bool present = reply && reply->present;

@@ -54,6 +54,7 @@ void MediaPlayer::Impl::place_viewport() {
     if (viewport->geometry() != seen) {
         viewport->setGeometry(seen);
         if (QWindow* native = viewport->windowHandle()) native->setGeometry(seen);
+        if (early_host != 0) host_early_window();
     }
     apply_crop();
 }
@@ -111,11 +112,30 @@ void MediaPlayer::Impl::map_mpv_windows() {
     for (const xcb_void_cookie_t& m : maps) std::free(xcb_request_check(c, m));
 }
 
+// The early start's window (early_movie.h) fills the viewport's, as mpv's own windows fill
+// the window they are given; mpv follows its size. Its errors (a window gone) are dropped.
+void MediaPlayer::Impl::host_early_window() {
+    xcb_connection_t* c = toolkit_xcb();
+    if (!c || early_host == 0 || window == 0) return;
+    const auto early_window = static_cast<xcb_window_t>(window);
+    const QSize size = viewport->size().expandedTo(QSize(1, 1));
+    const std::uint32_t wh[] = {static_cast<std::uint32_t>(size.width()), static_cast<std::uint32_t>(size.height())};
+    const xcb_void_cookie_t requests[] = {
+        xcb_reparent_window_checked(c, early_window, static_cast<xcb_window_t>(early_host), 0, 0),
+        xcb_configure_window_checked(c, early_window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, wh),
+        xcb_map_window_checked(c, early_window)};
+    // One round trip: checked last first, the earlier answers are in by then.
+    for (int i = 2; i >= 0; --i) std::free(xcb_request_check(c, requests[i]));
+}
+
 // Qt gives the widget a new native window when it moves to another top-level window. mpv's
 // own window lived inside the old one and went with it: the file starts again in the new one.
+// The early start's window went with the old one too.
 void MediaPlayer::Impl::window_changed() {
     const WId now = viewport ? viewport->internalWinId() : self.internalWinId();
-    if (!mpv || window == 0 || now == 0 || now == window || file.isEmpty()) return;
+    const WId drawn_in = early_host != 0 ? early_host : window;
+    if (!mpv || window == 0 || now == 0 || now == drawn_in || file.isEmpty()) return;
+    early_host = 0;
     self.setFileName(file);
 }
 

@@ -58,6 +58,32 @@ void MediaPlayer::Impl::opened(MovieOpened& checked) {
     start_measuring();
 }
 
+// The saver's file, checked and loaded since before the toolkit started, into a window of
+// the program's own: that window moves into the viewport, and the start goes on as for a
+// file checked here, held on its first frame.
+void MediaPlayer::Impl::continue_early_start(WId host) {
+    window = early->window();
+    early_host = host;
+    host_early_window();
+    forget_repeat();
+    hold_first_frame(true);
+    if (std::unique_ptr<EarlyMovieLoaded> loaded = early->result_or_tell(&self)) early_loaded(*loaded);
+}
+
+void MediaPlayer::Impl::early_loaded(EarlyMovieLoaded& loaded) {
+    if (!early) return;  // another file was set since
+    early.reset();
+    movie = std::move(loaded.fd);
+    if (!movie || !accepted(loaded.refused, kNoMovie)) {
+        stop();
+        settle();
+        return;
+    }
+    path = loaded.path;
+    if (loaded.entry >= 0) entry = loaded.entry;
+    start_measuring();
+}
+
 std::uint64_t MediaPlayer::Impl::begin_start() {
     entry = -1;
     told = QSize();

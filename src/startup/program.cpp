@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app_start.h"
+#include "early_movie_start.h"
 #include "host_request.h"
 #include "platform/process_end.h"
 #include "platform/quiet_alsa.h"
@@ -258,14 +259,15 @@ static int run_modes(int argc, char** argv) {
     }
 
     const std::string text = argument_text(argc, argv);
+    const bool hosted = is_host_request(args);
     ToolkitArguments toolkit_args(argc, argv);
     if (x) end_process_when_toolkit_loses_display(x->display());
+    // Before the signals are taken: a file that hangs gives way to them there.
+    const std::unique_ptr<IniSettingsStore> store = open_user_settings();
+    if (x && !hosted) start_saver_movie_early(*x, text, *store);
     QApplication app(toolkit_args.argc, toolkit_args.argv);
     if (x) end_process_when_display_is_lost();
     set_application_defaults();
-
-    // Before the signals are taken: a file that hangs gives way to them there.
-    const std::unique_ptr<IniSettingsStore> store = open_user_settings();
 
     // A host ends the saver with SIGTERM: leave the event loop, so every mode's teardown
     // (music closed, windows gone) runs before the process ends. Made before the modes, so
@@ -278,8 +280,8 @@ static int run_modes(int argc, char** argv) {
     const auto process_pending_events = [] { QCoreApplication::processEvents(); };
     StartupServices services{*modes.finder, screen, *store, text, process_pending_events, modes.launcher()};
     AppState state;
-    const int status =
-        is_host_request(args) ? run_hosted(args, modes.x11.get(), state, *store) : run_started(state, services);
+    const int status = hosted ? run_hosted(args, modes.x11.get(), state, *store) : run_started(state, services);
+    abandon_early_movie();
     // A mode that plays could not load its module: the user has been told why.
     return saver_module_failed() ? 1 : status;
 }

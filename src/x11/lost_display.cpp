@@ -76,6 +76,7 @@ void end_process_when_toolkit_loses_display(Display* own_connection) {
     g_own_socket = own_connection ? ConnectionNumber(own_connection) : -1;
     g_toolkit_messages = qInstallMessageHandler(on_message);
     if (g_own_socket >= 0) catch_faults_while_toolkit_starts();
+    XSetIOErrorHandler(on_io_error);
 }
 
 void end_process_when_display_is_lost() {

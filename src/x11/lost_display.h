@@ -11,7 +11,9 @@ namespace glimmerfen {
 // Watches the toolkit's messages; call before the toolkit starts, with the program's own
 // connection. A server that goes away after that connection found it, while the toolkit sets
 // up its own, fails the toolkit's start, which would then crash or abort the process; a
-// fault in that start ends it with status 1 as well, if the server is gone by then.
+// fault in that start ends it with status 1 as well, if the server is gone by then. The
+// process-wide I/O-error handler is installed too, for the saver's movie that starts before
+// the toolkit (mpv's connection).
 void end_process_when_toolkit_loses_display(_XDisplay* own_connection);
 
 // Installs the process-wide I/O-error handler; call once the toolkit has set up its own
