@@ -146,6 +146,7 @@ MediaPlayer::~MediaPlayer() {
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
     impl_->gl.reset();  // a render context goes before its handle, and its viewport with it
     impl_->viewport = nullptr;
+    impl_->surface.reset();
     impl_->frames.reset();
     impl_->mpv.reset();
 }
@@ -225,7 +226,7 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->gl && impl_->gl->frame_waiting()) impl_->gl->draw_soon();
         if (impl_->frames && impl_->frames->frame_waiting()) {
             impl_->frame_due = true;
-            update();
+            if (!impl_->draw_on_own_surface()) update();
         }
         return true;
     }
@@ -235,6 +236,9 @@ bool MediaPlayer::event(QEvent* e) {
             break;
         case QEvent::Show:
             impl_->map_mpv_windows();
+            break;
+        case QEvent::Hide:
+            impl_->surface.reset();  // the window's surface goes as it hides
             break;
         case QEvent::ParentChange:
             impl_->watch_ancestors();
@@ -262,6 +266,8 @@ bool MediaPlayer::eventFilter(QObject* watched, QEvent* e) {
 void MediaPlayer::paintEvent(QPaintEvent* e) {
     SoftwareFrameRenderer* frames = impl_->frames.get();
     if (!frames) return;  // the background is the picture's black
+    // The movie's own surface lies over this part of the window.
+    if (impl_->surface) return;
     // A new frame repaints the whole control: mpv renders it straight into the window's
     // pixels, which the toolkit hands to the compositor. Anything painted above the movie (a
     // caption) is painted after it.
