@@ -236,6 +236,7 @@ bool MediaPlayer::event(QEvent* e) {
             break;
         case QEvent::Show:
             impl_->map_mpv_windows();
+            impl_->watch_exposure();
             break;
         case QEvent::Hide:
             impl_->surface.reset();  // the window's surface goes as it hides
@@ -255,7 +256,9 @@ bool MediaPlayer::event(QEvent* e) {
 }
 
 bool MediaPlayer::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == impl_->viewport) {
+    if (watched == impl_->exposure_watched) {
+        if (e->type() == QEvent::Expose) impl_->draw_on_own_surface();
+    } else if (watched == impl_->viewport) {
         if (e->type() == QEvent::WinIdChange) impl_->window_changed();
     } else if (e->type() == QEvent::Resize || e->type() == QEvent::Move) {
         impl_->place_viewport();

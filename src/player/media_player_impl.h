@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -110,6 +111,8 @@ struct MediaPlayer::Impl {
     // The software renderer's frames on a subsurface of the window (movie_surface.h), made
     // once the window has a surface; until then, or where it cannot be made, they are painted.
     std::unique_ptr<MovieSurface> surface;
+    // The window whose exposure makes the movie's surface (own_surface.cpp).
+    QPointer<QWindow> exposure_watched;
 
     // media_player.cpp
     mpv_handle* ready();
@@ -161,6 +164,7 @@ struct MediaPlayer::Impl {
     // there is none, and the frame is painted instead.
     bool draw_on_own_surface();
     void place_own_surface();
+    void watch_exposure();
 };
 
 }  // namespace glimmerfen

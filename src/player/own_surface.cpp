@@ -54,4 +54,16 @@ void MediaPlayer::Impl::place_own_surface() {
     draw_on_own_surface();
 }
 
+// The surface is made as the window is exposed, before the window's own first picture (this
+// filter runs before the background's, installed earlier), and draws a frame that came
+// before (the first one, held while the movie's start is checked; mpv's black where none has
+// come yet). KWin 5.27 did not show a subsurface added to a window already on the screen.
+void MediaPlayer::Impl::watch_exposure() {
+    QWindow* window = self.window()->windowHandle();
+    if (!in_memory || !window || window == exposure_watched) return;
+    if (exposure_watched) exposure_watched->removeEventFilter(&self);
+    window->installEventFilter(&self);
+    exposure_watched = window;
+}
+
 }  // namespace glimmerfen
