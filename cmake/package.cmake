@@ -40,7 +40,10 @@ set(CPACK_STRIP_FILES ON)
 # soundfont (142 MB) is needed only for MIDI music: without it a MIDI file fails to open,
 # and the saver runs without music.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, qt6-translations-l10n")
+# The Wayland movie surface goes through the toolkit's native interface, which keeps its
+# binary form only within one Qt release: the package takes the release it was built with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-ipafont-gothic | fonts-noto-cjk, qt6-translations-l10n, qt6-base-abi (= ${Qt6Core_VERSION})")
 # The toolkit's Wayland plugin is loaded at run time, so dpkg-shlibdeps cannot see it. Only a
 # Wayland session needs it, and without it the program says so and uses the session's
 # XWayland: a recommendation, so that an X11-only desktop need not install it.

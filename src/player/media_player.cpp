@@ -154,6 +154,7 @@ MediaPlayer::~MediaPlayer() {
     mpv_set_wakeup_callback(impl_->mpv.get(), nullptr, nullptr);
     impl_->gl.reset();  // a render context goes before its handle, and its viewport with it
     impl_->viewport = nullptr;
+    impl_->surface.reset();
     impl_->frames.reset();
     impl_->mpv.reset();
 }
@@ -244,7 +245,7 @@ bool MediaPlayer::event(QEvent* e) {
         if (impl_->gl && impl_->gl->frame_waiting()) impl_->gl->draw_soon();
         if (impl_->frames && impl_->frames->frame_waiting()) {
             impl_->frame_due = true;
-            update();
+            if (!impl_->draw_on_own_surface()) update();
         }
         return true;
     }
@@ -254,6 +255,10 @@ bool MediaPlayer::event(QEvent* e) {
             break;
         case QEvent::Show:
             impl_->map_mpv_windows();
+            impl_->watch_exposure();
+            break;
+        case QEvent::Hide:
+            impl_->surface.reset();  // the window's surface goes as it hides
             break;
         case QEvent::ParentChange:
             impl_->watch_ancestors();
@@ -270,7 +275,9 @@ bool MediaPlayer::event(QEvent* e) {
 }
 
 bool MediaPlayer::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == impl_->viewport) {
+    if (watched == impl_->exposure_watched) {
+        if (e->type() == QEvent::Expose) impl_->draw_on_own_surface();
+    } else if (watched == impl_->viewport) {
         if (e->type() == QEvent::WinIdChange) impl_->window_changed();
     } else if (e->type() == QEvent::Resize || e->type() == QEvent::Move) {
         impl_->place_viewport();
@@ -281,6 +288,8 @@ bool MediaPlayer::eventFilter(QObject* watched, QEvent* e) {
 void MediaPlayer::paintEvent(QPaintEvent* e) {
     SoftwareFrameRenderer* frames = impl_->frames.get();
     if (!frames) return;  // the background is the picture's black
+    // The movie's own surface lies over this part of the window.
+    if (impl_->surface) return;
     // A new frame repaints the whole control: mpv renders it straight into the window's
     // pixels, which the toolkit hands to the compositor. Anything painted above the movie (a
     // caption) is painted after it.

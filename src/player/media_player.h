@@ -1,11 +1,11 @@
 #pragma once
 // MediaPlayer1: the movie player control, a widget over libmpv drawing into a native
-// child window (on X11), or on Wayland by painting the frames mpv renders into memory
-// (or, when asked for, onto a GL surface of its own). It
+// child window (on X11), or on Wayland onto a surface of its own: frames mpv renders into
+// shared memory (or, where a GPU draws, onto a GL surface). It
 // starts by itself when a file is set, takes the movie's natural size while AutoSize is on,
 // repeats without end, stretches the picture to its own size and has no controls, menus,
-// keyboard or mouse handling of its own. On X11 and on Wayland with GL only the part of its
-// rectangle that its window shows is drawn.
+// keyboard or mouse handling of its own. Only the part of its rectangle that its window
+// shows is drawn.
 #include <QSize>
 #include <QString>
 #include <QWidget>

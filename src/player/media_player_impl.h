@@ -6,11 +6,13 @@
 //   natural_size_wait.cpp  mpv's events, the checked file handed over, its natural size
 //   repeat_choice.cpp      the file's streams measured off this thread, and its repeat chosen
 //   mpv_window.cpp         mpv's window and the visible part of the player it shows
+//   own_surface.cpp        on Wayland, the software renderer's frames on a surface of their own
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -26,6 +28,7 @@
 #include "media_player.h"
 #include "movie_opener.h"
 #include "movie_streams.h"
+#include "movie_surface.h"
 #include "mpv_answer.h"
 #include "mpv_handle.h"
 #include "mpv_requests.h"
@@ -110,6 +113,11 @@ struct MediaPlayer::Impl {
     std::unique_ptr<SoftwareFrameRenderer> frames;
     bool in_memory = false;
     bool frame_due = false;
+    // The software renderer's frames on a subsurface of the window (movie_surface.h), made
+    // once the window has a surface; until then, or where it cannot be made, they are painted.
+    std::unique_ptr<MovieSurface> surface;
+    // The window whose exposure makes the movie's surface (own_surface.cpp).
+    QPointer<QWindow> exposure_watched;
 
     // media_player.cpp
     mpv_handle* ready();
@@ -156,6 +164,15 @@ struct MediaPlayer::Impl {
     void watch_ancestors();
     void place_viewport();
     void apply_crop();
+    // The part of the player its window shows, in the player's coordinates.
+    QRect shown_part() const;
+
+    // own_surface.cpp
+    // The waiting frame drawn on the movie's own surface (made now if need be); false where
+    // there is none, and the frame is painted instead.
+    bool draw_on_own_surface();
+    void place_own_surface();
+    void watch_exposure();
 };
 
 }  // namespace glimmerfen

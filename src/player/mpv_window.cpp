@@ -47,7 +47,10 @@ void MediaPlayer::Impl::watch_ancestors() {
 // The viewport's native window takes its place at once, also while hidden (the toolkit
 // would put that off until it is shown): mpv reads the size of the window it draws in from the X server.
 void MediaPlayer::Impl::place_viewport() {
-    if (!viewport) return;
+    if (!viewport) {
+        place_own_surface();
+        return;
+    }
     QRect seen = visible_part(self);
     // A native window cannot be empty: a player wholly out of sight keeps one pixel of it.
     if (seen.isEmpty()) seen = QRect(0, 0, 1, 1);
@@ -63,8 +66,8 @@ void MediaPlayer::Impl::place_viewport() {
 // (keepaspect off), as it always did. Otherwise it draws the picture at the whole
 // rectangle's size and place, of which its window shows the visible part.
 void MediaPlayer::Impl::apply_crop() {
-    if (!mpv || !viewport) return;
-    const QRect seen = viewport->geometry();
+    if (!mpv || !(viewport || surface)) return;
+    const QRect seen = shown_part();
     const bool crop = seen != self.rect();
     if (crop) {
         // The size the output draws: after the filters, so a rotated picture counts as turned.
@@ -85,6 +88,10 @@ void MediaPlayer::Impl::apply_crop() {
     }
     // Tried again at the next change where mpv did not take it.
     if (crop != cropped && accepted(set_flag(mpv.get(), "keepaspect", crop), kPictureMisplaced)) cropped = crop;
+}
+
+QRect MediaPlayer::Impl::shown_part() const {
+    return viewport ? viewport->geometry() : visible_part(self);
 }
 
 // mpv now and then leaves the window it makes inside ours unmapped when it was set up while

@@ -74,6 +74,7 @@ bool SoftwareFrameRenderer::render_into(QImage& target, const QRect& area) {
 }
 
 void SoftwareFrameRenderer::render_at(unsigned char* pixels, QSize size, std::size_t stride, const char* format) {
+    if (!context_) return;
     int wh[2] = {size.width(), size.height()};
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_SW_SIZE, wh},        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(format)},

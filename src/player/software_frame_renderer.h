@@ -39,9 +39,11 @@ public:
     // of its own; false when the target's pixel format is not one mpv renders.
     bool render_into(QImage& target, const QRect& area);
 
-private:
+    // The current frame at `size` into `pixels`, rows `stride` bytes apart, in mpv's
+    // `format` ("bgra", "bgr0", ...).
     void render_at(unsigned char* pixels, QSize size, std::size_t stride, const char* format);
 
+private:
     struct FreeBuffer {
         void operator()(unsigned char* p) const;
     };

@@ -9,7 +9,7 @@
 namespace glimmerfen {
 
 OutputCover::OutputCover(QScreen* screen, const QColor& background) : output_(screen) {
-    prepare_saver_window(*this);
+    prepare_saver_window(*this, false);
     // Not the saver's caption: only the saver's own window stands for the running copy.
     setWindowTitle(QStringLiteral("SAVER Screen (cover)"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -8,6 +8,8 @@
 #include <QWindow>
 
 #include "platform/app_icon.h"
+#include "platform/compositor_background.h"
+#include "platform/frame_renderer_choice.h"
 #include "platform/server_background.h"
 #include "platform/windowing_system.h"
 
@@ -34,9 +36,18 @@ void grab_keyboard(QPointer<QWidget> focus_box, int attempts_left) {
                            [focus_box, attempts_left] { grab_keyboard(focus_box, attempts_left - 1); });
 }
 
+// On X11 the server fills the window. On Wayland the compositor does, and the movie has a
+// surface of its own, unless the movie may be drawn with GL: that surface is the toolkit's, and
+// the window around it is the toolkit's to paint as before.
+bool filled_by_display_server(bool shows_movie) {
+    if (windowing_system() == WindowingSystem::x11) return true;
+    if (!on_wayland()) return false;
+    return !shows_movie || !gl_renderer_tried(renderer_wish_of_environment(), kDriFolder);
+}
+
 }  // namespace
 
-void prepare_saver_window(QWidget& window) {
+void prepare_saver_window(QWidget& window, bool shows_movie) {
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                           Qt::WindowStaysOnTopHint);
     window.setWindowTitle(QStringLiteral("SAVER Screen"));
@@ -46,14 +57,17 @@ void prepare_saver_window(QWidget& window) {
     window.setAutoFillBackground(true);
     // Turned off before the window is first shown, or its first exposure would make the
     // buffer; its children (the movie's windows, the caption's) inherit it.
-    if (windowing_system() == WindowingSystem::x11) window.setUpdatesEnabled(false);
+    if (filled_by_display_server(shows_movie)) window.setUpdatesEnabled(false);
 }
 
 void give_background(QWidget& window, const QColor& colour) {
     QPalette p = window.palette();
     p.setColor(QPalette::Window, colour);
     window.setPalette(p);
-    if (!window.updatesEnabled()) fill_by_server(window, colour);
+    if (!window.updatesEnabled()) {
+        fill_by_server(window, colour);
+        fill_by_compositor(window, colour);
+    }
 }
 
 void caption_as_hosted(QWidget& window) { window.setWindowTitle(QStringLiteral("SAVER Screen (hosted)")); }

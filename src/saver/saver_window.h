@@ -9,14 +9,16 @@ namespace glimmerfen {
 
 // Caption "SAVER Screen" (the single-instance check looks for it), no border, outside the
 // window manager's control (so no task bar lists it and nothing decorates or moves it),
-// above the other windows, black.
-void prepare_saver_window(QWidget& window);
+// above the other windows, black. `shows_movie` is false for a window that never holds the
+// movie (an output's cover).
+void prepare_saver_window(QWidget& window, bool shows_movie = true);
 
 // The window's one colour, wherever the movie and the caption leave it to be seen. On X11
-// the X server fills it in: nothing in the saver's window is the toolkit's to paint (mpv
-// draws the movie in a window of its own, the caption has a surface of its own), and a
-// window the toolkit paints has a buffer of its whole size (width x height x 4 bytes, 32 MB
-// on a 3840 x 2160 screen). Elsewhere the toolkit paints it.
+// the X server fills it in, and on Wayland the compositor (from a buffer of a few pixels): nothing
+// in the saver's window is the toolkit's to paint (the movie is drawn in a window or surface
+// of its own, the caption has a surface of its own), and a window the toolkit paints has
+// buffers of its whole size (width x height x 4 bytes, 32 MB each on a 3840 x 2160 screen).
+// Where the movie may be drawn with GL on Wayland, the toolkit paints it.
 void give_background(QWidget& window, const QColor& colour);
 
 // Drawn inside a host's window, the saver is the host's picture, not the full-screen saver

@@ -378,24 +378,34 @@ TEST_F(WaylandE2E, TheGlRendererWhenForcedShowsTheMovieUprightAndPlaysIt) {
     EXPECT_EQ(saver->err().find("GLIMMERFEN_RENDERER"), std::string::npos) << saver->err();
 }
 
-TEST_F(WaylandE2E, TheGlRendererDrawsTheVisiblePartOfAMovieLargerThanTheOutput) {
+TEST_F(WaylandE2E, OnlyTheVisiblePartOfAMovieLargerThanTheOutputIsDrawnWhicheverRendererDrawsIt) {
     // 800 x 600 at 100 % on a 640 x 480 output: centred, it reaches 80 and 60 pixels past
     // each edge. Red left of x 300, blue right of it: the border shows at 220 on the screen,
-    // where a picture squeezed into the visible part would show it at 240.
+    // where a picture squeezed into the visible part would show it at 240. A surface reaching
+    // past the window would show its blue on the output to the right.
     const std::string wide = dir.file("wide.mp4");
     ASSERT_TRUE(make_clip(wide,
                           "color=c=0xff0000:s=300x600:r=25:d=1[l];color=c=0x0000ff:s=500x600:r=25:d=1[r];"
                           "[l][r]hstack"));
-    extra_env["GLIMMERFEN_RENDERER"] = "gl";
-    sway.pointer_to(kBareX, kBareY);
-    write_settings(dir.path(), {{"MovName", wide}, {"BGColor", kGreenStored}, {"PlaySize", "1"}});
-    auto saver = run_program({"/s"});
-    const auto border_at_220 = [&] {
-        const QImage shot = sway.grab("HEADLESS-1");
-        const auto at = [&](int x, QRgb c) { return shot.valid(x, 240) && near_colour(shot.pixel(x, 240), c, 60); };
-        return at(2, kRed) && at(214, kRed) && at(226, kBlue) && at(kOutW - 3, kBlue);
-    };
-    EXPECT_TRUE(eventually(border_at_220, 20s)) << saver->err();
+    for (const char* renderer : {"software", "gl"}) {
+        SCOPED_TRACE(renderer);
+        extra_env["GLIMMERFEN_RENDERER"] = renderer;
+        sway.pointer_to(kBareX, kBareY);
+        write_settings(dir.path(), {{"MovName", wide}, {"BGColor", kGreenStored}, {"PlaySize", "1"}});
+        auto saver = run_program({"/s"});
+        const auto border_at_220 = [&] {
+            const QImage shot = sway.grab("HEADLESS-1");
+            const auto at = [&](int x, QRgb c) { return shot.valid(x, 240) && near_colour(shot.pixel(x, 240), c, 60); };
+            return at(2, kRed) && at(214, kRed) && at(226, kBlue) && at(kOutW - 3, kBlue);
+        };
+        EXPECT_TRUE(eventually(border_at_220, 20s)) << saver->err();
+        const QImage right = sway.grab("HEADLESS-2");
+        for (const auto& [px, py] : {std::pair{1, 240}, {40, 240}, {1, 30}})
+            EXPECT_TRUE(right.valid(px, py) && near_colour(right.pixel(px, py), kGreen, 40))
+                << "right output at " << px << "," << py << ": " << std::hex << right.pixel(px, py);
+        saver->signal(SIGTERM);
+        EXPECT_TRUE(saver->wait_exit(10s));
+    }
 }
 
 TEST_F(WaylandE2E, TheCaptionLiesAboveTheMovieWhicheverRendererDrawsIt) {
