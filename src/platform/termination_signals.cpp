@@ -8,7 +8,10 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
+
+#include "process_end.h"
 
 namespace glimmerfen {
 namespace {
@@ -38,6 +41,9 @@ void hold_termination_signals() {
     pthread_sigmask(SIG_BLOCK, &held, nullptr);
 }
 
+namespace {
+
+// Waits up to `bound` for one of the held signals, and takes it: true when one came.
 bool held_termination_signal_within(std::chrono::milliseconds bound) {
     const sigset_t held = kept_signals();
     // Once a TerminationSignals has taken them, a signal goes to its handler and the event
@@ -50,6 +56,23 @@ bool held_termination_signal_within(std::chrono::milliseconds bound) {
     }
     const timespec wait{static_cast<time_t>(bound.count() / 1000), static_cast<long>(bound.count() % 1000) * 1000000};
     return ::sigtimedwait(&held, nullptr, &wait) > 0;
+}
+
+// The work is looked at after each wait for a signal. A local answer comes within a
+// millisecond or two, and the start waits for it: the waits start short and grow to the
+// longest, which keeps a far answer from waking the thread more than fifty times a second.
+constexpr auto kFirstLook = std::chrono::milliseconds(1);
+constexpr auto kLongestLook = std::chrono::milliseconds(20);
+
+}  // namespace
+
+bool done_unless_terminated(const std::function<bool()>& done, std::chrono::steady_clock::duration bound) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto look = kFirstLook; !done(); look = std::min(look * 2, kLongestLook)) {
+        if (held_termination_signal_within(look)) end_process_now(0);
+        if (std::chrono::steady_clock::now() - start > bound) return false;
+    }
+    return true;
 }
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {

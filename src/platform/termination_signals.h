@@ -4,6 +4,7 @@
 // music command — and its objects' teardown runs as usual.
 #include <QObject>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,10 +39,11 @@ private:
 // blocked: the signals then go to the thread that handles them.
 void hold_termination_signals();
 
-// For a wait before the toolkit's event loop exists: waits up to `bound` for one of the held
-// signals, and takes it. True when one came; the caller then ends the process as asked.
-// Once a TerminationSignals has them, it only waits, and leaves them to their handler.
-bool held_termination_signal_within(std::chrono::milliseconds bound);
+// For a wait before the toolkit's event loop exists, on work that may never end (an open on
+// a share or a server that does not answer): true once `done()` holds, false once `bound` has
+// passed. A held termination signal meanwhile ends the process with status 0. Once a
+// TerminationSignals has the signals, it only waits and leaves them to their handler.
+bool done_unless_terminated(const std::function<bool()>& done, std::chrono::steady_clock::duration bound);
 
 // SIGPIPE (standard output on a pipe nobody reads) and SIGXFSZ (a file-size limit) would end
 // the process at a write: ignored, the write fails instead, and is handled as on a full disk.

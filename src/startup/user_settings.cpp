@@ -5,7 +5,6 @@
 #include <future>
 #include <thread>
 
-#include "platform/process_end.h"
 #include "platform/termination_signals.h"
 
 namespace glimmerfen {
@@ -21,9 +20,8 @@ std::unique_ptr<IniSettingsStore> open_user_settings() {
         store->belong_to(ui);
         opened->set_value(std::move(store));
     }).detach();
-    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        if (held_termination_signal_within(std::chrono::milliseconds(20))) end_process_now(0);
-    }
+    const auto read = [&] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; };
+    done_unless_terminated(read, std::chrono::steady_clock::duration::max());
     return answer.get();
 }
 
