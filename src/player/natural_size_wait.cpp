@@ -142,9 +142,14 @@ void MediaPlayer::Impl::tell_size(const QSize& size) {
     emit self.naturalSizeArrived(size);
 }
 
+// The viewport follows at once too, as in resize_now: the toolkit would move it only once the
+// control is shown, and mpv, setting its output up before that, would draw its first frame
+// for the old size and then again for this one.
 void MediaPlayer::place(const QRect& geometry) {
     setGeometry(geometry);
     if (QWindow* native = windowHandle()) native->setGeometry(geometry);
+    impl_->place_viewport();
+    if (xcb_connection_t* c = toolkit_xcb()) xcb_flush(c);
 }
 
 // The toolkit puts off a hidden widget's native size until it is shown; mpv, which reads the
