@@ -123,10 +123,16 @@ wait $prefs || true
     // The default theme first (a blank screen): nothing of the movie.
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(red_pixels(), 0);
-    // The list has the keyboard's focus: typing searches it by the themes' names.
-    x.xdotool({"type", "--delay", "50", "Glimmerfen"});
-    // The preview area (about 480 x 300 in an 800 x 600 screen) shows the red movie.
-    EXPECT_TRUE(eventually([&] { return red_pixels() > 50000; }, 20s)) << red_pixels() << " " << mate.err();
+    // The list has the keyboard's focus: typing searches it by the themes' names. On a busy
+    // machine the list may still be filling as the first keys come, and they find nothing;
+    // as a user would, the name is typed again once the search box has gone (after 5 s).
+    // The preview area (about 480 x 300 in an 800 x 600 screen) then shows the red movie.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        x.xdotool({"type", "--delay", "50", "Glimmerfen"});
+        shown = eventually([&] { return red_pixels() > 50000; }, 8s);
+    }
+    EXPECT_TRUE(shown) << red_pixels() << " " << mate.err();
     std::ofstream(stop).put('\n');
     ASSERT_TRUE(mate.wait_exit(20s));
     EXPECT_EQ(read_file(chosen), "['screensavers-glimmerfen']\n");
