@@ -3,6 +3,8 @@
 // movie's place in them, and test clips made by ffmpeg.
 #include <sys/types.h>
 
+#include <QRgb>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -39,8 +41,9 @@ std::vector<std::string> split(const std::string& s);
 // ffmpeg with these arguments, quiet and overwriting; false when it failed.
 bool ffmpeg(const std::vector<std::string>& args);
 // Ten seconds of a moving test picture, 1080p H.264 at 25 fps, with a solid 200 x 200 marker
-// (0x3366cc) at the centre.
+// of kClipMarker at the centre: the first frame counts from the marker's first sighting.
 bool make_marked_clip(const std::string& path);
+constexpr QRgb kClipMarker = qRgb(0x33, 0x66, 0xcc);
 // User + system CPU seconds a running process has used so far (from /proc).
 double cpu_seconds_of(pid_t pid);
 

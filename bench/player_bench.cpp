@@ -51,7 +51,6 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kSeamFrames = 25;  // the seam clip: one second at 25 fps
-const QRgb kMarker = qRgb(0x33, 0x66, 0xcc);
 
 struct Subject {
     std::string name;
@@ -76,7 +75,7 @@ double first_frame(const Xvfb& x, const Subject& s, const std::string& movie,
     Measured p(with_movie(s.argv, movie), env);
     if (!p.started()) return -1;
     while (Clock::now() - start < 15s) {
-        if (near_colour(centre(x), kMarker, 16)) return std::chrono::duration<double>(Clock::now() - start).count();
+        if (near_colour(centre(x), bench::kClipMarker, 16)) return std::chrono::duration<double>(Clock::now() - start).count();
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return -1;

@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_kit.h"
 #include "player/mpv_options.h"
 
 using namespace glimmerfen;
@@ -44,7 +45,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
-const QRgb kMarker = qRgb(0x33, 0x66, 0xcc);
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -56,7 +56,7 @@ QRgb pixel_at(const Xvfb& x, int px, int py) {
     return qRgb((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
 }
 
-bool marker_shown(const Xvfb& x) { return near_colour(pixel_at(x, kWidth / 2, kHeight / 2), kMarker, 16); }
+bool marker_shown(const Xvfb& x) { return near_colour(pixel_at(x, kWidth / 2, kHeight / 2), bench::kClipMarker, 16); }
 
 // Waits for the marker at the centre; the seconds since `start`, or nothing after 15 s.
 std::optional<double> wait_first_frame(const Xvfb& x, Child& p, Clock::time_point start) {
@@ -168,13 +168,7 @@ int main(int argc, char** argv) {
     const std::string clip = clips + "/clip1080.mp4";
     if (access(clip.c_str(), R_OK) != 0) {
         std::fprintf(stderr, "making the clip...\n");
-        // Moving test picture, 1080p H.264 at 25 fps, with a solid marker at the centre.
-        const int made =
-            run({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=1920x1080:r=25:d=10", "-vf",
-                 "drawbox=x=860:y=440:w=200:h=200:color=0x3366cc:t=fill", "-c:v", "libx264", "-preset", "fast",
-                 "-pix_fmt", "yuv420p", clip},
-                {}, 300s);
-        if (made != 0) {
+        if (!bench::make_marked_clip(clip)) {
             std::fprintf(stderr, "ffmpeg failed\n");
             return 1;
         }

@@ -33,7 +33,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-const QRgb kMarker = qRgb(0x33, 0x66, 0xcc);
 
 // The pixel at the output's centre, through grim writing a one-pixel PPM to a pipe; none when
 // the read failed. The compositor's variables are the bench's own (set in main).
@@ -54,7 +53,7 @@ std::optional<QRgb> centre_pixel() {
 std::optional<double> wait_first_frame(Child& p, Clock::time_point start) {
     while (Clock::now() - start < 15s && p.running()) {
         const std::optional<QRgb> seen = centre_pixel();
-        if (seen && near_colour(*seen, kMarker, 16)) return std::chrono::duration<double>(Clock::now() - start).count();
+        if (seen && near_colour(*seen, bench::kClipMarker, 16)) return std::chrono::duration<double>(Clock::now() - start).count();
     }
     return std::nullopt;
 }

@@ -14,21 +14,10 @@
 #include "mpv_properties.h"
 #include "picture_crop.h"
 #include "platform/toolkit_xcb.h"
+#include "platform/visible_part.h"
 
 namespace glimmerfen {
 namespace {
-
-// The part of `w`'s rectangle that its ancestors, up to its window, leave to be seen; in
-// `w`'s coordinates.
-QRect visible_part(const QWidget& w) {
-    QRect seen = w.rect();
-    QPoint origin;  // w's top-left corner in the ancestor's coordinates
-    for (const QWidget* a = &w; !a->isWindow() && a->parentWidget(); a = a->parentWidget()) {
-        origin += a->pos();
-        seen &= QRect(-origin, a->parentWidget()->size());
-    }
-    return seen;
-}
 
 constexpr std::string_view kPictureMisplaced = "画面に見える動画の部分がずれることがあります。";
 

@@ -6,6 +6,8 @@
 #include <QRasterWindow>
 #include <QWindow>
 
+#include "platform/visible_part.h"
+
 namespace glimmerfen {
 namespace {
 
@@ -86,10 +88,7 @@ void CaptionLabel::place_at(const QPoint& top_left) {
     fit_surface();
 }
 
-QRect CaptionLabel::shown_part() const {
-    const QWidget* parent = parentWidget();
-    return parent ? rect() & parent->rect().translated(-pos()) : rect();
-}
+QRect CaptionLabel::shown_part() const { return visible_part(*this); }
 
 void CaptionLabel::fit_surface() {
     const QRect part = shown_part();

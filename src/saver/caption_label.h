@@ -38,7 +38,7 @@ public:
     QSize sizeHint() const override;
     // The caption as it is drawn, onto `painter` over `area`.
     void paint_caption(QPainter& painter, const QRect& area) const;
-    // The part of the label inside its parent, in the label's own coordinates: all that can
+    // The part of the label inside its window, in the label's own coordinates: all that can
     // be seen of it, and all its surface holds. A caption in a huge font is far larger than
     // the screen, and a surface of its whole size would take gigabytes.
     QRect shown_part() const;
