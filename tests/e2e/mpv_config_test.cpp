@@ -57,6 +57,11 @@ void ffmpeg(const std::vector<std::string>& args) {
     ASSERT_EQ(run(argv, {}, 60s), 0);
 }
 
+// One second of a small red picture, H.264.
+void make_red_second(const std::string& path) {
+    ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=1", "-c:v", "libx264", "-pix_fmt", "yuv420p", path});
+}
+
 }  // namespace
 
 TEST(MpvConfig, EveryOptionIsTakenByThisLibmpv) {
@@ -127,7 +132,7 @@ TEST(MpvConfig, AHandleMissingASafetyOptionIsNotUsed) {
 TEST(MpvConfig, RepeatingTimelineOpensPathsWithSeparatorsInTheName) {
     TempDir dir;
     const std::string clip = dir.file("a;b,0,1%2%x.mp4");
-    ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=1", "-c:v", "libx264", "-pix_fmt", "yuv420p", clip});
+    make_red_second(clip);
     Mpv mpv = headless({{"vo", "null"}, {"ao", "null"}, {"pause", "yes"}});
     ASSERT_TRUE(mpv);
     ASSERT_TRUE(play(mpv.get(), edl_repeat_url(clip, 3), MPV_EVENT_FILE_LOADED));
@@ -183,7 +188,7 @@ TEST(MpvConfig, VolumeGivesTheLevelsGainThroughMpv) {
 TEST(MpvRequestsOnMpv, EachAnswerReachesItsRequestInTheOrderAsked) {
     TempDir dir;
     const std::string clip = dir.file("clip.mp4");
-    ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=1", "-c:v", "libx264", "-pix_fmt", "yuv420p", clip});
+    make_red_second(clip);
     Mpv mpv = headless({{"vo", "null"}, {"ao", "null"}, {"pause", "yes"}});
     ASSERT_TRUE(mpv);
     MpvRequests requests(mpv.get());
